@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/biostate.h"
+
+#include <QString>
+
+// The .bio and .osy files: line-oriented text, CR LF line ends, Windows-1252
+// (or UTF-8 with a byte-order mark when a name cannot be written in
+// Windows-1252). Writing goes through QSaveFile, so a failed write leaves the
+// old file as it was.
+
+// Writes the current biorhythm; BioModified = false on success.
+bool SaveBioFile(const QString &path, BiorhythmState &state);
+inline bool SaveBioFile(const QString &path) { return SaveBioFile(path, bio()); }
+
+// Reads a .bio into the state (name and birth date; the rest only while no
+// system is open), sets BioModified = false and BioFilePath = path. A field
+// that cannot be read is skipped and its variable keeps its value. Returns
+// false, changing nothing, when the file cannot be opened at all.
+bool ReadBioFile(const QString &path, BiorhythmState &state);
+inline bool ReadBioFile(const QString &path) { return ReadBioFile(path, bio()); }
+
+// Writes the open system; BioModified = false on success.
+bool SaveSystemFile(const QString &path, BiorhythmState &state);
+inline bool SaveSystemFile(const QString &path) { return SaveSystemFile(path, bio()); }
+
+// Reads a .osy into the state (the people, then the options) and sets
+// BioModified = false. SystemFilePath is set by the caller after its question.
+// Returns false, changing nothing, when the file cannot be opened at all.
+bool ReadSystemFile(const QString &path, BiorhythmState &state);
+inline bool ReadSystemFile(const QString &path) { return ReadSystemFile(path, bio()); }
+
+// The same readers over bytes already in memory (used by the fuzz targets):
+// they read the fields and set BioModified = false, but set no path. Any
+// bytes are safe to read; the time taken is linear in their size.
+void ReadBioBytes(const QByteArray &bytes, BiorhythmState &state);
+void ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state);

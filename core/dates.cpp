@@ -1,0 +1,143 @@
+#include "core/dates.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QDate &epoch()
+{
+    static const QDate d(1899, 12, 30);
+    return d;
+}
+
+const QLocale &italian()
+{
+    static const QLocale locale(QLocale::Italian, QLocale::Italy);
+    return locale;
+}
+
+int expandYear(int year, int digits)
+{
+    if (digits <= 2)
+        return year < 30 ? 2000 + year : 1900 + year;
+    return year;
+}
+
+// Month number of an Italian or English month name or abbreviation, 0 if none.
+int monthFromName(const QString &word)
+{
+    static const char *const italianNames[] = {"gennaio", "febbraio", "marzo", "aprile",
+                                              "maggio", "giugno", "luglio", "agosto",
+                                              "settembre", "ottobre", "novembre", "dicembre"};
+    static const char *const englishNames[] = {"january", "february", "march", "april",
+                                              "may", "june", "july", "august",
+                                              "september", "october", "november", "december"};
+    const QString w = word.toLower();
+    if (w.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m) {
+        const QString it = QString::fromLatin1(italianNames[m]);
+        const QString en = QString::fromLatin1(englishNames[m]);
+        // The whole name, or an abbreviation of at least three letters of it
+        // ("nov", "sett", "dic", "sept").
+        if (it.startsWith(w) || en.startsWith(w))
+            return m + 1;
+    }
+    return 0;
+}
+
+std::optional<DaySerial> makeDate(int year, int month, int day)
+{
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return std::nullopt;
+    return serialFromDate(d);
+}
+
+} // namespace
+
+QDate dateFromSerial(DaySerial serial)
+{
+    return epoch().addDays(serial);
+}
+
+DaySerial serialFromDate(QDate date)
+{
+    return static_cast<DaySerial>(epoch().daysTo(date));
+}
+
+QString shortDate(DaySerial serial)
+{
+    const QDate d = dateFromSerial(serial);
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString longDate(DaySerial serial)
+{
+    return italian().toString(dateFromSerial(serial), QStringLiteral("dddd d MMMM yyyy"));
+}
+
+QString weekdayAbbreviation(int weekday)
+{
+    return italian().dayName(weekday, QLocale::ShortFormat);
+}
+
+int weekdayMondayFirst(DaySerial serial)
+{
+    return dateFromSerial(serial).dayOfWeek();
+}
+
+std::optional<DaySerial> parseDate(const QString &input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty() || text.size() > 64)
+        return std::nullopt;
+
+    // ISO yyyy-mm-dd.
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    if (const auto m = iso.match(text); m.hasMatch())
+        return makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+
+    // Day, month number, year, day first.
+    static const QRegularExpression numeric(
+        QStringLiteral("^(\\d{1,2})\\s*[/\\-. ]\\s*(\\d{1,2})\\s*[/\\-. ]\\s*(\\d{2}|\\d{4})$"));
+    if (const auto m = numeric.match(text); m.hasMatch()) {
+        const QString y = m.captured(3);
+        return makeDate(expandYear(y.toInt(), y.size()), m.captured(2).toInt(), m.captured(1).toInt());
+    }
+
+    // Day, month name, year ("13 Nov 1945", "13-nov-45", "13 novembre 1945").
+    static const QRegularExpression named(QStringLiteral(
+        "^(\\d{1,2})\\s*[/\\-. ]?\\s*([A-Za-z\\x{00E0}-\\x{00FC}]+)\\.?\\s*[/\\-. ,]?\\s*(\\d{2}|\\d{4})$"));
+    if (const auto m = named.match(text); m.hasMatch()) {
+        const int month = monthFromName(m.captured(2));
+        if (month == 0)
+            return std::nullopt;
+        const QString y = m.captured(3);
+        return makeDate(expandYear(y.toInt(), y.size()), month, m.captured(1).toInt());
+    }
+    return std::nullopt;
+}
+
+QString fileDate(DaySerial serial)
+{
+    const QDate d = dateFromSerial(serial);
+    return QStringLiteral("#%1-%2-%3#")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<DaySerial> parseFileDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}

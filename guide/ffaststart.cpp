@@ -1,0 +1,185 @@
+#include "guide/ffaststart.h"
+
+#include "core/biostate.h"
+#include "platform/osservices.h"
+#include "platform/twips.h"
+#include "shell/mdiform1.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int left, int top,
+                  int width, int height, double points, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    Twips::place(label, name, left, top, width, height);
+    return label;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title, int left, int top)
+{
+    auto *frame = new QGroupBox(title, parent);
+    QPalette pal = frame->palette();
+    pal.setColor(QPalette::Window, QColor(224, 224, 224));
+    frame->setPalette(pal);
+    frame->setAutoFillBackground(true);
+    Twips::place(frame, name, left, top, 2895, 1935);
+    return frame;
+}
+
+QLabel *makeImage(QWidget *parent, const QString &name, int left, int top, const QPixmap &pixmap)
+{
+    auto *image = new QLabel(parent);
+    image->setPixmap(pixmap);
+    image->setScaledContents(true);
+    Twips::place(image, name, left, top, 480, 480);
+    return image;
+}
+
+} // namespace
+
+FFastStart::FFastStart(QWidget *parent)
+    : QWidget(parent ? parent : MDIForm1::instance(),
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FFastStart"));
+    setWindowTitle(tr("Ondara Procedure guidate"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    makeLabel(this, QStringLiteral("Label4"), tr("Cosa vuoi fare oggi?"), 120, 120, 7695, 375,
+              13.5, true);
+    makeLabel(this, QStringLiteral("Label5"), tr("Procedure guidate"), 120, 480, 7815, 255, 9.75);
+
+    const MDIForm1 *main = MDIForm1::instance();
+    auto picture = [main](int n) { return main ? main->listImage(n) : QPixmap(); };
+
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), tr("Calcola un nuovo bioritmo"), 720, 1080);
+    const std::array<int, 4> pictures{4, 13, 5, 6};
+    for (int i = 0; i < 4; ++i)
+        Image1[i] = makeImage(Frame1, QStringLiteral("Image1_%1").arg(i), 240 + 600 * i, 480,
+                              picture(pictures[i]));
+    Label1 = makeLabel(Frame1, QStringLiteral("Label1"), tr("Calcolare un nuovo bioritmo"), 120,
+                       1200, 2655, 615, 12);
+
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), tr("Aprire un sistema"), 4200, 1080);
+    Image2_0 = makeImage(Frame2, QStringLiteral("Image2_0"), 1200, 480, picture(17));
+    Label2 = makeLabel(Frame2, QStringLiteral("Label2"), tr("Calcolare e gestire molti bioritmi"),
+                       120, 1200, 2655, 615, 12);
+
+    Frame3 = makeFrame(this, QStringLiteral("Frame3"), tr("Compatibilità"), 2640, 3480);
+    makeLabel(Frame3, QStringLiteral("Label3"), tr("Calcolare la compatibilità bioritmica"), 120,
+              1200, 2655, 615, 12);
+    Frame3->setEnabled(false);
+
+    Check1 = new QCheckBox(tr("Mostra questa finestra al prossimo avvio"), this);
+    Twips::place(Check1, QStringLiteral("Check1"), 120, 5640, 3255, 255);
+    Check1->setChecked(bio().FastStartSetting == QLatin1String("TRUE"));
+
+    Command1 = new QPushButton(tr("Chiudi"), this);
+    Twips::place(Command1, QStringLiteral("Command1"), 6840, 5520, 1215, 375);
+    Command1->setAutoDefault(true);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    // A click anywhere on a frame, its pictures or its caption makes the choice.
+    for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Label1),
+                       static_cast<QWidget *>(Frame2), static_cast<QWidget *>(Label2),
+                       static_cast<QWidget *>(Image2_0)})
+        w->installEventFilter(this);
+    for (QLabel *image : Image1)
+        image->installEventFilter(this);
+
+    Twips::setClientSize(this, 8085, 6015);
+    setFixedSize(size());
+}
+
+void FFastStart::Frame1_Click()
+{
+    if (MDIForm1 *main = MDIForm1::instance())
+        main->mnuCalcola_Click();
+    close();
+}
+
+void FFastStart::Frame2_Click()
+{
+    if (MDIForm1 *main = MDIForm1::instance())
+        main->mnuNuovoSistema_Click();
+    close();
+}
+
+bool FFastStart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *w = static_cast<QWidget *>(watched);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A click is a press and release over the same control.
+        if (mouse->button() == Qt::LeftButton && w->rect().contains(mouse->position().toPoint())) {
+            const bool first = w == Frame1 || w->parentWidget() == Frame1;
+            if (first)
+                Frame1_Click();
+            else
+                Frame2_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FFastStart::event(QEvent *event)
+{
+    // Losing the focus to any other window closes the window.
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    return QWidget::event(event);
+}
+
+void FFastStart::closeEvent(QCloseEvent *event)
+{
+    // Several ways of closing may meet (a choice opens a window, which also
+    // takes the focus away): the setting is saved by the first one.
+    if (!m_saved) {
+        m_saved = true;
+        Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"),
+                         Check1->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    }
+    event->accept();
+}
+
+void FFastStart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    centreOverMainWindow();
+}
+
+void FFastStart::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    centreOverMainWindow();
+}
+
+void FFastStart::centreOverMainWindow()
+{
+    const QWidget *main = MDIForm1::instance();
+    if (!main)
+        return;
+    const QRect over = main->frameGeometry();
+    const QSize own = frameGeometry().size();
+    move(over.center() - QPoint(own.width() / 2, own.height() / 2));
+}

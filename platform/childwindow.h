@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+class QMdiSubWindow;
+
+// Child windows live in QMdiSubWindows of the main frame. "Outer size" is
+// the frame's size (border and title bar included), "client" the widget's.
+namespace ChildWindow {
+
+// False once the window was closed, also before its deferred deletion
+// (and for a null pointer).
+bool isOpen(const QWidget *window);
+// The frame used for every child window: it remembers being closed.
+QMdiSubWindow *makeFrame(QWidget *window);
+
+// The sub-window holding the widget, or nullptr for a top-level widget.
+QMdiSubWindow *frameOf(const QWidget *window);
+QSize outerSize(const QWidget *window);
+void setOuterSize(QWidget *window, const QSize &size);
+void moveOuter(QWidget *window, const QPoint &pos);
+// Closes the window (its frame, when it has one); returns false when refused.
+bool close(QWidget *window);
+// Shows the window and brings it to the front; gives it the focus when asked.
+void bringToFront(QWidget *window, bool focus = true);
+// The widget's frame border plus title bar, as outer size minus client size.
+QSize decoration(const QWidget *window);
+
+} // namespace ChildWindow

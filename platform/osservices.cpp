@@ -1,0 +1,112 @@
+#include "platform/osservices.h"
+
+#include "core/dates.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTranslator>
+
+namespace Os {
+
+namespace {
+QDate &fixedToday()
+{
+    static QDate d;
+    return d;
+}
+QString &fixedFolder()
+{
+    static QString f;
+    return f;
+}
+QString &fixedAppName()
+{
+    static QString n;
+    return n;
+}
+} // namespace
+
+QDate today()
+{
+    return fixedToday().isValid() ? fixedToday() : QDate::currentDate();
+}
+
+DaySerial todaySerial()
+{
+    return serialFromDate(today());
+}
+
+void setToday(QDate date)
+{
+    fixedToday() = date;
+}
+
+QString programFolder()
+{
+    return fixedFolder().isEmpty() ? QCoreApplication::applicationDirPath() : fixedFolder();
+}
+
+void setProgramFolder(const QString &folder)
+{
+    fixedFolder() = folder;
+}
+
+QString applicationName()
+{
+    if (!fixedAppName().isEmpty())
+        return fixedAppName();
+    return QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+}
+
+void setApplicationName(const QString &name)
+{
+    fixedAppName() = name;
+}
+
+QString readSetting(const QString &section, const QString &key)
+{
+    QSettings settings(applicationName(), applicationName());
+    return settings.value(section + QLatin1Char('/') + key).toString();
+}
+
+void writeSetting(const QString &section, const QString &key, const QString &value)
+{
+    QSettings settings(applicationName(), applicationName());
+    settings.setValue(section + QLatin1Char('/') + key, value);
+    settings.sync();
+}
+
+QString userFilesParent()
+{
+    const QString folder = programFolder();
+    const QFileInfo info(folder);
+    if (info.isDir() && info.isWritable()) {
+        // isWritable() reads permission bits; a probe file tells the truth on
+        // read-only mounts too.
+        QTemporaryFile probe(folder + QStringLiteral("/.ondara-write-probe-XXXXXX"));
+        if (probe.open())
+            return folder;
+    }
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return data;
+}
+
+void installItalianTranslations(QApplication &app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_it", "qt_help_it"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace Os

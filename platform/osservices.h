@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/biostate.h"
+
+#include <QDate>
+#include <QString>
+
+class QApplication;
+
+// Operating-system services the windows rely on. Today's date and the
+// program folder can be moved by tests.
+namespace Os {
+
+QDate today();
+DaySerial todaySerial();
+// Sets the date that today() returns; an invalid date goes back to the clock.
+void setToday(QDate date);
+
+// The folder of the executable.
+QString programFolder();
+void setProgramFolder(const QString &folder);
+
+// The per-user settings store: application name = executable base name.
+QString applicationName();
+void setApplicationName(const QString &name);
+QString readSetting(const QString &section, const QString &key);
+void writeSetting(const QString &section, const QString &key, const QString &value);
+
+// Where "UserFiles" goes: inside the program folder when that folder can be
+// written, otherwise in the per-user data folder.
+QString userFilesParent();
+
+// Installs Qt's Italian translations, so standard buttons read "Sì", "No", "Annulla".
+void installItalianTranslations(QApplication &app);
+
+} // namespace Os

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The image-export library: writes a picture's image as a PNG file.
+namespace Pixwerk {
+
+enum Result : int {
+    Ok = 0,
+    OutOfMemory = 1,       // the image could not be copied
+    ImageInitFailed = 2,   // the picture holds no image
+    HeaderInitFailed = 3,  // the image has no usable size or format
+    FileCreateFailed = 4,  // the file could not be created or replaced
+    ImageWriteFailed = 5,  // the PNG data could not be written
+};
+
+// Writes the image to path, replacing any file of that name only when the
+// whole PNG was written. Returns one of the codes above.
+int ExportPng(const QImage &image, const QString &path);
+
+} // namespace Pixwerk

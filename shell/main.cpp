@@ -1,0 +1,22 @@
+#include "platform/osservices.h"
+#include "shell/mdiform1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(Os::applicationName());
+    app.setApplicationDisplayName(QStringLiteral("Ondara"));
+    app.setOrganizationName(Os::applicationName());
+    app.setProperty("helpFile", QStringLiteral("Ondara.qch"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/platform/images/Ondara.svg")));
+    Os::installItalianTranslations(app);
+
+    MDIForm1 frame;
+    QObject::connect(&frame, &MDIForm1::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    frame.show();
+    frame.Form_Load(app.arguments().mid(1));
+    return app.exec();
+}

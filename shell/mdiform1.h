@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+class FAbout;
+class FFastStart;
+class FGrph;
+class FGrphSet;
+class FIns;
+class FOpt;
+class FPrev;
+class FStat;
+
+// The main frame: menus, toolbar, status bar, the image list and the child
+// windows. It runs the start-up and every command of the menus and toolbar.
+class MDIForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MDIForm1(QWidget *parent = nullptr);
+    ~MDIForm1() override;
+
+    // The main window of the process (the most recently created one).
+    static MDIForm1 *instance();
+
+    // Start-up: state defaults, folders, the fast-start setting, then the
+    // file named by the first argument or the fast-start window.
+    void Form_Load(const QStringList &arguments);
+
+    // --- child windows ------------------------------------------------------
+    // Wraps a window in a sub-window of the frame (deleted when closed). A
+    // fixed-size window gets no resize border and no maximise button.
+    QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false);
+    QMdiArea *mdiArea() const { return m_area; }
+    // The shared windows of the commands; created on first use when asked.
+    FGrph *graphWindow(bool create = true);
+    FGrphSet *weekWindow(bool create = true);
+    FStat *statWindow(bool create = true);
+    FPrev *forecastWindow(bool create = true);
+    FOpt *optionsHub(bool create = true);
+    FIns *inputDialog() const;
+    FFastStart *fastStartWindow() const;
+    FAbout *aboutBox() const;
+
+    // --- resources ----------------------------------------------------------
+    // Image n (1-based) of ImageList1, or the image of a key ("ImmUp").
+    QPixmap listImage(int index) const;
+    QPixmap listImage(const QString &key) const;
+    int listImageCount() const { return int(m_images.size()); }
+
+    // --- menus, toolbar, status bar -----------------------------------------
+    QAction *menuItem(const QString &name) const;
+    QMenu *menu(const QString &name) const;
+    QMenu *popUpMenu() const { return m_popUp; }
+    // Toolbar button n (1-based, separators included).
+    QAction *toolbarButton(int index) const;
+    QAction *toolbarButton(const QString &key) const;
+    void setToolbarButtonsEnabled(std::initializer_list<int> indices, bool enabled);
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString &text);
+
+    // --- shared steps and file operations -----------------------------------
+    void ApplyNewBiorhythm();
+    void CloseBiorhythm();
+    // Reads a .bio and continues as a freshly opened biorhythm; false (and a
+    // message) when the file cannot be opened.
+    bool OpenBioFile(const QString &path);
+    bool OpenSystemFile(const QString &path);
+
+    int LastAnswer = 0;
+
+    // --- commands -------------------------------------------------------------
+public slots:
+    void mnuNuovoSistema_Click();
+    void mnuApriSistema_Click();
+    void mnuSalvaSistema_Click();
+    void mnuSalvaSistemaConNome_Click();
+    void mnuChiudiSistema_Click();
+    void mnuOpzioniSistema_Click();
+    void mnuEsportaSistema_Click();
+    void mnuEsci_Click();
+    void mnuCalcola_Click();
+    void mnuApriBioritmo_Click();
+    void mnuSalvaBioritmo_Click();
+    void mnuSalvaConNome_Click();
+    void mnuChiudiBioritmo_Click();
+    void mnuAnteprimaDiStampa_Click();
+    void mnuStampa_Click();
+    void mnuGrafico_Click();
+    void mnuStatoSettimanale_Click();
+    void mnuStatoOdierno_Click();
+    void mnuPrevisioni_Click();
+    void mnuSpostaDataDiCalcolo_Click();
+    void mnuOpzioni_Click();
+    void mnuEsporta_Click();
+    void mnuEsci2_Click();
+    void mnuWinArrHor_Click();
+    void mnuWinArrVer_Click();
+    void mnuWinArrCas_Click();
+    void mnuWinArrIco_Click();
+    void mnuHlpCompleto_Click();
+    void mnuProcedureGuidate_Click();
+    void mnuAbout_Click();
+    void mnuPopOpt_Click();
+    void Toolbar1_ButtonClick(const QString &key);
+    void Toolbar1_ButtonMenuClick(const QString &key);
+
+public:
+    // A close asked by the user (close box, system menu) runs the exit
+    // command; a close by the program or the session goes through.
+    bool handleCloseRequest(bool byUser);
+    bool programEnded() const { return m_ended; }
+
+signals:
+    // The program has ended: every window was closed without questions.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void loadImages();
+    void rebuildWindowMenu();
+    void setBiorhythmCommandsEnabled(bool enabled);
+    void endProgram();
+    bool saveBio(const QString &path);
+    bool biorhythmPresent() const;
+    template<typename T>
+    T *sharedWindow(QPointer<T> &slot, bool create, bool fixedSize);
+    void showView(QWidget *window, const QString &caption, bool focus);
+    bool viewAllowed(const QString &errorText);
+    void closeViews();
+
+    QMdiArea *m_area = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QMenu *m_popUp = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QList<QAction *> m_windowListActions;
+    QHash<QString, QAction *> m_menuItems;
+    QHash<QString, QMenu *> m_menus;
+    std::array<QAction *, 21> m_buttons{};
+    QHash<QString, int> m_buttonKeys;
+    std::array<QLabel *, 3> m_panels{};
+    std::vector<std::pair<QString, QPixmap>> m_images;
+    bool m_ended = false;
+
+    QPointer<FGrph> m_graph;
+    QPointer<FGrphSet> m_week;
+    QPointer<FStat> m_stat;
+    QPointer<FPrev> m_prev;
+    QPointer<FOpt> m_opt;
+    QPointer<FIns> m_ins;
+    QPointer<FFastStart> m_fast;
+    QPointer<FAbout> m_about;
+};

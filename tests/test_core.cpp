@@ -1,0 +1,974 @@
+// The biorhythm core: cycle arithmetic, date forms and parsing, and the .bio
+// and .osy files (round trips, exact bytes, encodings, reading of short, odd
+// and hostile files, failed saves).
+
+#include "core/biofiles.h"
+#include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/dates.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+
+namespace {
+
+DaySerial serial(int y, int m, int d)
+{
+    return serialFromDate(QDate(y, m, d));
+}
+
+// Every variable of the state as text, so that a comparison of two states
+// shows which field differs.
+QString describe(const BiorhythmState &s)
+{
+    QStringList parts;
+    auto add = [&](const char *name, const QString &value) {
+        parts << QString::fromLatin1(name) + QLatin1Char('=') + value;
+    };
+    auto num = [](auto v) { return QString::number(v); };
+    add("PersonName", s.PersonName);
+    add("BirthDate", num(s.BirthDate));
+    add("CalcDate", num(s.CalcDate));
+    add("StartDayNumber", num(s.StartDayNumber));
+    add("GraphSpan", num(s.GraphSpan));
+    add("DaysAround", num(s.DaysAround));
+    add("IndexPosition", num(int(s.IndexPosition)));
+    for (size_t i = 0; i < s.CurveColors.size(); ++i)
+        add("CurveColors", num(s.CurveColors[i]));
+    for (size_t i = 0; i < s.WeekColors.size(); ++i)
+        add("WeekColors", num(s.WeekColors[i]));
+    for (bool v : s.CurveVisible)
+        add("CurveVisible", num(int(v)));
+    add("Auto", QStringLiteral("%1%2%3%4").arg(int(s.AutoGraph)).arg(int(s.AutoWeek)).arg(int(s.AutoStats)).arg(int(s.AutoForecast)));
+    add("UserFilesDir", s.UserFilesDir);
+    add("ExportDir", s.ExportDir);
+    add("BioFilePath", s.BioFilePath);
+    add("SystemFilePath", s.SystemFilePath);
+    add("SystemOpen", num(int(s.SystemOpen)));
+    add("BioModified", num(int(s.BioModified)));
+    add("SystemExportMode", num(int(s.SystemExportMode)));
+    add("FastStartSetting", s.FastStartSetting);
+    add("SystemCount", num(s.SystemCount));
+    for (const SystemEntry &e : s.SystemEntries)
+        add("Entry", e.Name + QLatin1Char('/') + num(e.BirthDate));
+    return parts.join(QLatin1Char('\n'));
+}
+
+// A state in which every saved variable holds a value no test file uses, so
+// that a read that silently failed cannot pass for one that worked.
+BiorhythmState poisonedState()
+{
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("vecchio");
+    s.BirthDate = 11111;
+    s.CalcDate = 22222;
+    s.IndexPosition = 77;
+    s.DaysAround = 777;
+    s.CurveColors = {1, 2, 3, 4, 0};
+    s.WeekColors = {5, 6, 7, 0};
+    s.BioModified = true;
+    s.SystemCount = 1;
+    s.SystemEntries = {{QStringLiteral("vecchio"), 33333}};
+    return s;
+}
+
+QList<int> colours(const BiorhythmState &s)
+{
+    return {s.CurveColors[0], s.CurveColors[1], s.CurveColors[2], s.CurveColors[3],
+            s.WeekColors[0], s.WeekColors[1], s.WeekColors[2]};
+}
+
+const QList<int> defaultColours{0xFF0000, 0x0000FF, 0x00FF00, 0x00FFFF, 0x0000FF, 0x00FF00, 0x00FFFF};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Arithmetic
+    void cycleValue_data();
+    void cycleValue();
+    void cycleValueBeforeBirth_data();
+    void cycleValueBeforeBirth();
+    void cycleAveragePeriod_data();
+    void cycleAveragePeriod();
+    void meanExtremesOverOnePeriod();
+    void scaledValue_data();
+    void scaledValue();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void dayClass_data();
+    void dayClass();
+    void startDayNumber_data();
+    void startDayNumber();
+
+    // Dates
+    void parseDate_data();
+    void parseDate();
+    void shortFormRoundTrip();
+    void dateForms();
+    void parseFileDate_data();
+    void parseFileDate();
+
+    // Files
+    void init();
+    void cleanup();
+    void bioRoundTrip_data();
+    void bioRoundTrip();
+    void defaultBioBytes();
+    void windows1252Bytes();
+    void utf8WhenNotWindows1252();
+    void systemRoundTrip();
+    void fixtureFiles();
+    void readBio_data();
+    void readBio();
+    void shortFileKeepsPreviousValues();
+    void readBioWithSystemOpen();
+    void readSystem_data();
+    void readSystem();
+    void missingFileChangesNothing();
+    void hostileBytesReadQuickly_data();
+    void hostileBytesReadQuickly();
+    void failedSaveKeepsOldFile();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// ---------------------------------------------------------------------------
+// Arithmetic
+
+void TestCore::cycleValue_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<double>("tolerance");
+
+    QTest::newRow("physical at birth") << 23 << 0 << 0.0 << 0.0;
+    QTest::newRow("emotional at birth") << 28 << 0 << 0.0 << 0.0;
+    QTest::newRow("intellectual at birth") << 33 << 0 << 0.0 << 0.0;
+    QTest::newRow("whole physical period") << 23 << 23 << 0.0 << 0.0;
+    QTest::newRow("many whole periods") << 33 << 33 * 1000 << 0.0 << 0.0;
+    QTest::newRow("emotional quarter") << 28 << 7 << 1.0 << 1e-12;
+    QTest::newRow("emotional three quarters") << 28 << 21 << -1.0 << 1e-12;
+    // The decimal constant, not two pi: the two differ in the last bits.
+    QTest::newRow("decimal constant") << 23 << 22 << std::sin(22 * (6.28318530717958 / 23)) << 0.0;
+    // The remainder is taken before the sine, so far days give the same bits.
+    QTest::newRow("remainder first") << 23 << 23 * 4000 + 22 << std::sin(22 * (6.28318530717958 / 23)) << 0.0;
+}
+
+void TestCore::cycleValue()
+{
+    QFETCH(int, period);
+    QFETCH(int, day);
+    QFETCH(double, expected);
+    QFETCH(double, tolerance);
+    const double v = CycleValue(period, day);
+    if (tolerance == 0)
+        QCOMPARE(v, expected);
+    else
+        QVERIFY2(std::abs(v - expected) <= tolerance, qPrintable(QString::number(v, 'g', 17)));
+}
+
+void TestCore::cycleValueBeforeBirth_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("day");
+    for (int period : {23, 28, 33})
+        for (int day : {1, 5, 22, 40, 21252 + 3})
+            QTest::addRow("%d/%d", period, day) << period << day;
+}
+
+void TestCore::cycleValueBeforeBirth()
+{
+    QFETCH(int, period);
+    QFETCH(int, day);
+    // Bit for bit: the negative remainder gives the negated sine.
+    QCOMPARE(CycleValue(period, -day), -CycleValue(period, day));
+}
+
+void TestCore::cycleAveragePeriod_data()
+{
+    QTest::addColumn<int>("day");
+    for (int day : {0, 1, 17, 9999, 21251, 50000, -1, -5, -10626, -21251, -40000})
+        QTest::addRow("%d", day) << day;
+}
+
+void TestCore::cycleAveragePeriod()
+{
+    QFETCH(int, day);
+    const double a = CycleAverage(day);
+    const double b = CycleAverage(day + CommonPeriod);
+    if (day >= 0) {
+        QCOMPARE(a, b);
+    } else {
+        // Across birth the remainders change sign, so only the real sines agree.
+        QVERIFY2(std::abs(a - b) < 1e-14, qPrintable(QString::number(a - b, 'g', 17)));
+    }
+    if (day == 0)
+        QCOMPARE(a, 0.0);
+}
+
+void TestCore::meanExtremesOverOnePeriod()
+{
+    // The forecast searches rely on these figures of one common period.
+    double highest = -2;
+    double lowest = 2;
+    QList<int> tens;
+    QList<int> minusTens;
+    for (int d = 0; d < CommonPeriod; ++d) {
+        const double a = CycleAverage(d);
+        highest = std::max(highest, a);
+        lowest = std::min(lowest, a);
+        const int shown = ScaledValue(a);
+        if (shown == 10)
+            tens << d;
+        if (shown == -10)
+            minusTens << d;
+    }
+    QCOMPARE(std::round(highest * 1e5) / 1e5, 0.99885);
+    QCOMPARE(std::round(lowest * 1e5) / 1e5, -0.99885);
+    QCOMPARE(tens.size(), 63);
+    QCOMPARE(minusTens.size(), 63);
+    auto widestGap = [](const QList<int> &days) {
+        int gap = 0;
+        for (qsizetype i = 0; i < days.size(); ++i) {
+            const int nextDay = i + 1 < days.size() ? days[i + 1] : days[0] + CommonPeriod;
+            gap = std::max(gap, nextDay - days[i]);
+        }
+        return gap;
+    };
+    QCOMPARE(widestGap(tens), 1286);
+    QCOMPARE(widestGap(minusTens), 1286);
+}
+
+void TestCore::scaledValue_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0.25 half to even 2") << 0.25 << 2;
+    QTest::newRow("0.35 shows 4") << 0.35 << 4;
+    QTest::newRow("0.95 half to even 10") << 0.95 << 10;
+    QTest::newRow("0.85 half to even 8") << 0.85 << 8;
+    QTest::newRow("-0.95") << -0.95 << -10;
+    QTest::newRow("-0.25") << -0.25 << -2;
+    QTest::newRow("0.05 half to even 0") << 0.05 << 0;
+    QTest::newRow("0.949") << 0.949 << 9;
+    QTest::newRow("1") << 1.0 << 10;
+    QTest::newRow("-1") << -1.0 << -10;
+}
+
+void TestCore::scaledValue()
+{
+    QFETCH(double, x);
+    QFETCH(int, expected);
+    QCOMPARE(int(ScaledValue(x)), expected);
+}
+
+void TestCore::roundHalfEven_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("3.5") << 3.5 << 4;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-3.5") << -3.5 << -4;
+    QTest::newRow("2.5 plus a bit") << std::nextafter(2.5, 3.0) << 3;
+    QTest::newRow("0.49") << 0.49 << 0;
+    QTest::newRow("-0.51") << -0.51 << -1;
+}
+
+void TestCore::roundHalfEven()
+{
+    QFETCH(double, x);
+    QFETCH(int, expected);
+    QCOMPARE(RoundHalfEven(x), expected);
+}
+
+void TestCore::dayClass_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0.3 critical") << 0.3 << 0;
+    QTest::newRow("-0.3 critical") << -0.3 << 0;
+    QTest::newRow("0 critical") << 0.0 << 0;
+    QTest::newRow("0.31 stable") << 0.31 << 1;
+    QTest::newRow("-0.31 stable") << -0.31 << 1;
+    QTest::newRow("0.79 stable") << 0.79 << 1;
+    QTest::newRow("0.8 optimal") << 0.8 << 2;
+    QTest::newRow("1 optimal") << 1.0 << 2;
+    QTest::newRow("-0.9 stable") << -0.9 << 1;
+    QTest::newRow("-1 stable") << -1.0 << 1;
+}
+
+void TestCore::dayClass()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(DayClass(value), expected);
+}
+
+void TestCore::startDayNumber_data()
+{
+    QTest::addColumn<int>("daysAfterBirth");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("twenty days") << 20 << 0;
+    QTest::newRow("five days") << 5 << -15;
+    QTest::newRow("birth day") << 0 << -20;
+    QTest::newRow("later") << 1000 << 980;
+}
+
+void TestCore::startDayNumber()
+{
+    QFETCH(int, daysAfterBirth);
+    QFETCH(int, expected);
+    BiorhythmState s;
+    s.BirthDate = serial(1981, 12, 25);
+    s.CalcDate = s.BirthDate + daysAfterBirth;
+    QCOMPARE(ComputeStartDayNumber(s), expected);
+    QCOMPARE(DayCount(s.CalcDate, s.BirthDate), -daysAfterBirth);
+}
+
+// ---------------------------------------------------------------------------
+// Dates
+
+void TestCore::parseDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected"); // invalid: refused
+
+    QTest::newRow("slashes") << "25/12/1981" << QDate(1981, 12, 25);
+    QTest::newRow("one-digit day and month") << "1/2/1981" << QDate(1981, 2, 1);
+    QTest::newRow("dots") << "25.12.1981" << QDate(1981, 12, 25);
+    QTest::newRow("blanks") << "25 12 1981" << QDate(1981, 12, 25);
+    QTest::newRow("surrounding blanks") << "  25/12/1981 " << QDate(1981, 12, 25);
+    QTest::newRow("dashes two-digit year") << "05-06-85" << QDate(1985, 6, 5);
+    QTest::newRow("English abbreviation") << "13 Nov 1945" << QDate(1945, 11, 13);
+    QTest::newRow("Italian name") << "13 novembre 1945" << QDate(1945, 11, 13);
+    QTest::newRow("Italian abbreviation with dot") << "13 dic. 1945" << QDate(1945, 12, 13);
+    QTest::newRow("month name two-digit year") << "13-nov-45" << QDate(1945, 11, 13);
+    QTest::newRow("ISO leap day") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("pivot 29") << "01/01/29" << QDate(2029, 1, 1);
+    QTest::newRow("pivot 30") << "01/01/30" << QDate(1930, 1, 1);
+    QTest::newRow("pivot 00") << "31/12/00" << QDate(2000, 12, 31);
+    QTest::newRow("31 February refused") << "31/02/2020" << QDate();
+    QTest::newRow("ISO non-leap refused") << "2023-02-29" << QDate();
+    QTest::newRow("day 0 refused") << "00/01/2000" << QDate();
+    QTest::newRow("month 13 refused") << "01/13/2000" << QDate();
+    QTest::newRow("three-digit year refused") << "25/12/981" << QDate();
+    QTest::newRow("word refused") << "oggi" << QDate();
+    QTest::newRow("unknown month refused") << "13 brumaio 1945" << QDate();
+    QTest::newRow("two-letter month refused") << "13 no 1945" << QDate();
+    QTest::newRow("empty refused") << "" << QDate();
+    QTest::newRow("blank refused") << "   " << QDate();
+}
+
+void TestCore::parseDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    const auto parsed = ::parseDate(text);
+    if (!expected.isValid()) {
+        QVERIFY2(!parsed, qPrintable(parsed ? dateFromSerial(*parsed).toString(Qt::ISODate) : QString()));
+        return;
+    }
+    QVERIFY(parsed);
+    QCOMPARE(dateFromSerial(*parsed), expected);
+}
+
+void TestCore::shortFormRoundTrip()
+{
+    for (DaySerial s : {0, 1, -1, 29945, serial(1900, 2, 28), serial(2000, 2, 29), serial(2029, 12, 31),
+                        serial(1930, 1, 1), serial(1, 1, 1), serial(9999, 12, 31)}) {
+        const auto back = ::parseDate(shortDate(s));
+        QVERIFY2(back, qPrintable(shortDate(s)));
+        QCOMPARE(*back, s);
+    }
+}
+
+void TestCore::dateForms()
+{
+    const DaySerial christmas = serial(1981, 12, 25);
+    QCOMPARE(christmas, 29945);
+    QCOMPARE(dateFromSerial(0), QDate(1899, 12, 30));
+    QCOMPARE(shortDate(christmas), QStringLiteral("25/12/1981"));
+    QCOMPARE(shortDate(serial(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    QCOMPARE(longDate(christmas), QStringLiteral("venerdì 25 dicembre 1981"));
+    QCOMPARE(fileDate(christmas), QStringLiteral("#1981-12-25#"));
+    QCOMPARE(fileDate(0), QStringLiteral("#1899-12-30#"));
+    QCOMPARE(fileDate(serial(99, 1, 2)), QStringLiteral("#0099-01-02#"));
+    QCOMPARE(weekdayMondayFirst(christmas), 5);
+    QCOMPARE(weekdayMondayFirst(0), 6);
+    QCOMPARE(weekdayAbbreviation(1), QStringLiteral("lun"));
+}
+
+void TestCore::parseFileDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("plain") << "1981-12-25" << QDate(1981, 12, 25);
+    QTest::newRow("serial 0") << "1899-12-30" << QDate(1899, 12, 30);
+    QTest::newRow("blanks inside") << " 1981-12-25 " << QDate(1981, 12, 25);
+    QTest::newRow("zeros") << "0000-00-00" << QDate();
+    QTest::newRow("nines") << "9999-99-99" << QDate();
+    QTest::newRow("30 February") << "1981-02-30" << QDate();
+    QTest::newRow("no dashes") << "19811225" << QDate();
+    QTest::newRow("day first") << "25-12-1981" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void TestCore::parseFileDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    const auto parsed = ::parseFileDate(text);
+    QCOMPARE(parsed.has_value(), expected.isValid());
+    if (parsed)
+        QCOMPARE(dateFromSerial(*parsed), expected);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void TestCore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCore::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestCore::bioRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("birth");
+    QTest::addColumn<int>("calc");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("daysAround");
+    QTest::addColumn<QList<int>>("colours");
+
+    const int lowest = std::numeric_limits<int32_t>::min();
+    QTest::newRow("defaults") << "Mario Rossi" << serial(1981, 12, 25) << serial(2024, 3, 15) << 2 << 0
+                              << defaultColours;
+    QTest::newRow("negative days around, odd colours")
+        << "Anna" << serial(1990, 5, 17) << serial(2024, 1, 1) << 0 << -7
+        << QList<int>{0x7FFFFFFF, -1, lowest, 0, 0x123456, -16777216, 1};
+    QTest::newRow("extremes of the small fields") << "Zed" << 1 << -1 << 255 << -32768
+                                                  << defaultColours;
+    QTest::newRow("largest days around") << "Zed" << 0 << 0 << 255 << 32767 << defaultColours;
+    QTest::newRow("no name, no dates") << "" << 0 << 0 << 2 << 0 << defaultColours;
+    QTest::newRow("accents") << "Niccolò Bellè €" << serial(1945, 11, 13) << serial(2024, 3, 15) << 1
+                             << 3 << defaultColours;
+    QTest::newRow("Greek") << "Σωκράτης" << serial(1970, 1, 1) << serial(2024, 3, 15) << 2 << 0
+                           << defaultColours;
+    QTest::newRow("Chinese and accents") << "李小龙 è" << serial(1940, 11, 27) << serial(2024, 3, 15) << 2
+                                         << 0 << defaultColours;
+    QTest::newRow("comma and blanks in name") << "  Rossi, Mario  " << serial(1981, 12, 25)
+                                              << serial(2024, 3, 15) << 2 << 0 << defaultColours;
+    QTest::newRow("line break in name") << "Anna\r\nMaria" << serial(1981, 12, 25)
+                                        << serial(2024, 3, 15) << 2 << 0 << defaultColours;
+}
+
+void TestCore::bioRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(int, birth);
+    QFETCH(int, calc);
+    QFETCH(int, index);
+    QFETCH(int, daysAround);
+    QFETCH(QList<int>, colours);
+
+    BiorhythmState saved;
+    saved.PersonName = name;
+    saved.BirthDate = birth;
+    saved.CalcDate = calc;
+    saved.IndexPosition = uint8_t(index);
+    saved.DaysAround = int16_t(daysAround);
+    for (int i = 0; i < 4; ++i)
+        saved.CurveColors[i] = colours[i];
+    for (int i = 0; i < 3; ++i)
+        saved.WeekColors[i] = colours[4 + i];
+    saved.BioModified = true;
+
+    const QString file = path(QStringLiteral("prova.bio"));
+    QVERIFY(SaveBioFile(file, saved));
+    QVERIFY(!saved.BioModified);
+
+    BiorhythmState read = poisonedState();
+    QVERIFY(ReadBioFile(file, read));
+
+    BiorhythmState expected = poisonedState();
+    expected.PersonName = name;
+    expected.BirthDate = birth;
+    expected.CalcDate = calc;
+    expected.IndexPosition = uint8_t(index);
+    expected.DaysAround = int16_t(daysAround);
+    expected.CurveColors = saved.CurveColors;
+    expected.CurveColors[4] = poisonedState().CurveColors[4];
+    expected.WeekColors = saved.WeekColors;
+    expected.WeekColors[3] = poisonedState().WeekColors[3];
+    expected.BioModified = false;
+    expected.BioFilePath = file;
+    QCOMPARE(describe(read), describe(expected));
+}
+
+void TestCore::defaultBioBytes()
+{
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Mario Rossi");
+    s.BirthDate = serial(1981, 12, 25);
+    s.CalcDate = serial(2024, 3, 15);
+    const QString file = path(QStringLiteral("default.bio"));
+    QVERIFY(SaveBioFile(file, s));
+    QCOMPARE(readAll(file), QByteArray("\"Mario Rossi\",#1981-12-25#\r\n"
+                                       "#2024-03-15#\r\n"
+                                       "2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n"
+                                       "255\r\n65280\r\n65535\r\n"));
+
+    // Saving again replaces the file; a closed biorhythm writes serial 0 dates.
+    s = BiorhythmState{};
+    s.DaysAround = -3;
+    QVERIFY(SaveBioFile(file, s));
+    QCOMPARE(readAll(file), QByteArray("\"\",#1899-12-30#\r\n"
+                                       "#1899-12-30#\r\n"
+                                       "2\r\n-3\r\n16711680\r\n255\r\n65280\r\n65535\r\n"
+                                       "255\r\n65280\r\n65535\r\n"));
+}
+
+void TestCore::windows1252Bytes()
+{
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Niccolò € Œ ÿ");
+    s.BirthDate = serial(1981, 12, 25);
+    const QString file = path(QStringLiteral("accenti.bio"));
+    QVERIFY(SaveBioFile(file, s));
+    QVERIFY(readAll(file).startsWith("\"Niccol\xF2 \x80 \x8C \xFF\",#1981-12-25#\r\n"));
+
+    // Bytes of the whole upper half read as Windows-1252 (no byte-order mark).
+    BiorhythmState r;
+    ReadBioBytes(QByteArray("\"\x80\x8A\x9F\xE0\xE8\xF9\",#1981-12-25#"), r);
+    QCOMPARE(r.PersonName, QStringLiteral("€ŠŸàèù"));
+    // UTF-8 without a byte-order mark is not recognised: it reads as Windows-1252.
+    ReadBioBytes(QByteArray("\"\xC3\xA8\""), r);
+    QCOMPARE(r.PersonName, QStringLiteral("Ã¨"));
+}
+
+void TestCore::utf8WhenNotWindows1252()
+{
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Σωκράτης è");
+    s.BirthDate = serial(1970, 1, 1);
+    const QString file = path(QStringLiteral("greco.bio"));
+    QVERIFY(SaveBioFile(file, s));
+    const QByteArray bytes = readAll(file);
+    // The whole file is UTF-8, the accent included.
+    QVERIFY(bytes.startsWith(QByteArray("\xEF\xBB\xBF\"") + s.PersonName.toUtf8() + "\",#1970-01-01#\r\n"));
+    QVERIFY(bytes.endsWith("\r\n255\r\n65280\r\n65535\r\n"));
+
+    // A system with one such name is written as UTF-8 as a whole.
+    s.SystemEntries = {{QStringLiteral("Zoë"), 1}, {QStringLiteral("中文"), 2}};
+    s.SystemCount = 2;
+    QVERIFY(SaveSystemFile(file, s));
+    QVERIFY(readAll(file).startsWith("\xEF\xBB\xBF" "2\r\n\"Zo\xC3\xAB\",#1899-12-31#\r\n"));
+}
+
+void TestCore::systemRoundTrip()
+{
+    BiorhythmState saved;
+    saved.SystemEntries = {{QStringLiteral("Anna"), serial(1990, 5, 17)},
+                           {QStringLiteral("Niccolò"), serial(1981, 12, 25)},
+                           {QString(), 0}};
+    saved.SystemCount = 3;
+    saved.CalcDate = serial(2024, 3, 15);
+    saved.IndexPosition = 4;
+    saved.DaysAround = -12;
+    saved.CurveColors = {-1, 0x7FFFFFFF, 3, 4, 0};
+    saved.WeekColors = {5, 6, std::numeric_limits<int32_t>::min(), 0};
+    saved.BioModified = true;
+
+    const QString file = path(QStringLiteral("gruppo.osy"));
+    QVERIFY(SaveSystemFile(file, saved));
+    QVERIFY(!saved.BioModified);
+    QCOMPARE(readAll(file), QByteArray("3\r\n"
+                                       "\"Anna\",#1990-05-17#\r\n"
+                                       "\"Niccol\xF2\",#1981-12-25#\r\n"
+                                       "\"\",#1899-12-30#\r\n"
+                                       "#2024-03-15#\r\n"
+                                       "4\r\n-12\r\n-1\r\n2147483647\r\n3\r\n4\r\n"
+                                       "5\r\n6\r\n-2147483648\r\n"));
+
+    // Reading replaces the people held before and leaves the paths alone.
+    BiorhythmState read = poisonedState();
+    read.SystemEntries.assign(5, {QStringLiteral("altro"), 1});
+    read.SystemCount = 5;
+    QVERIFY(ReadSystemFile(file, read));
+    QCOMPARE(read.SystemCount, int16_t(3));
+    QVERIFY(read.SystemEntries == saved.SystemEntries);
+    QCOMPARE(read.CalcDate, saved.CalcDate);
+    QCOMPARE(read.IndexPosition, saved.IndexPosition);
+    QCOMPARE(read.DaysAround, saved.DaysAround);
+    QCOMPARE(colours(read), colours(saved));
+    QVERIFY(!read.BioModified);
+    QVERIFY(read.SystemFilePath.isEmpty());
+    QVERIFY(read.BioFilePath.isEmpty());
+    QCOMPARE(read.PersonName, poisonedState().PersonName);
+
+    // An empty system: the count, then the options.
+    saved.SystemEntries.clear();
+    saved.SystemCount = 0;
+    QVERIFY(SaveSystemFile(file, saved));
+    QVERIFY(readAll(file).startsWith("0\r\n#2024-03-15#\r\n4\r\n"));
+    read = poisonedState();
+    QVERIFY(ReadSystemFile(file, read));
+    QCOMPARE(read.SystemCount, int16_t(0));
+    QVERIFY(read.SystemEntries.empty());
+    QCOMPARE(read.DaysAround, int16_t(-12));
+}
+
+void TestCore::fixtureFiles()
+{
+    // Files as another machine wrote them: Windows-1252, CR LF.
+    BiorhythmState s;
+    QVERIFY(ReadBioFile(QStringLiteral(ONDARA_TEST_DATA "/esempio.bio"), s));
+    QCOMPARE(s.PersonName, QStringLiteral("Niccolò Bellè"));
+    QCOMPARE(s.BirthDate, serial(1981, 12, 25));
+    QCOMPARE(s.CalcDate, serial(2024, 3, 15));
+    QCOMPARE(int(s.IndexPosition), 1);
+    QCOMPARE(int(s.DaysAround), -5);
+    QCOMPARE(s.CurveColors[3], 8421504);
+
+    s = BiorhythmState{};
+    QVERIFY(ReadSystemFile(QStringLiteral(ONDARA_TEST_DATA "/esempio.osy"), s));
+    QCOMPARE(s.SystemCount, int16_t(3));
+    QCOMPARE(s.SystemEntries[1].Name, QStringLiteral("Niccolò"));
+    QCOMPARE(s.SystemEntries[2].Name, QStringLiteral("Zoë"));
+    QCOMPARE(s.SystemEntries[2].BirthDate, serial(2001, 1, 1));
+    QCOMPARE(s.CalcDate, serial(2024, 3, 15));
+
+    // Written back, both are the same bytes.
+    QVERIFY(SaveSystemFile(path(QStringLiteral("copia.osy")), s));
+    QCOMPARE(readAll(path(QStringLiteral("copia.osy"))), readAll(QStringLiteral(ONDARA_TEST_DATA "/esempio.osy")));
+}
+
+void TestCore::readBio_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("birth");
+    QTest::addColumn<int>("calc");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("daysAround");
+    QTest::addColumn<QList<int>>("colours");
+
+    const int b = serial(1990, 5, 17);
+    const int c = serial(2024, 3, 15);
+    const QList<int> seven{1, 2, 3, 4, 5, 6, 7};
+    const QByteArray tail = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n";
+
+    QTest::newRow("empty file") << QByteArray() << "" << 0 << 0 << 2 << 0 << defaultColours;
+    QTest::newRow("only the first line")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n") << "Anna" << b << 0 << 2 << 0 << defaultColours;
+    QTest::newRow("first line without line end")
+        << QByteArray("\"Anna\",#1990-05-17#") << "Anna" << b << 0 << 2 << 0 << defaultColours;
+    QTest::newRow("complete")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n9\r\n-4\r\n" + tail)
+        << "Anna" << b << c << 9 << -4 << seven;
+    QTest::newRow("fields across line breaks, blank lines, LF and CR ends")
+        << QByteArray("\"Anna\",\n#1990-05-17#\r\n\r\n\n#2024-03-15#,9\r-4\r\n1,2,3\n\n4\r5\r\n6,7")
+        << "Anna" << b << c << 9 << -4 << seven;
+    QTest::newRow("blanks around fields")
+        << QByteArray("  \"Anna\" \t,  #1990-05-17#  \r\n\t#2024-03-15#\r\n  9  \r\n -4\r\n" + tail)
+        << "Anna" << b << c << 9 << -4 << seven;
+    QTest::newRow("bad fields keep their values and their places")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\nnove\r\n-4\r\n0x10\r\n2\r\n3.0\r\n4\r\n5\r\n6\r\n")
+        << "Anna" << b << c << 2 << -4 << QList<int>{0xFF0000, 2, 0x00FF00, 4, 5, 6, 0x00FFFF};
+    QTest::newRow("index position 300 is out of range")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n300\r\n-4\r\n" + tail)
+        << "Anna" << b << c << 2 << -4 << seven;
+    QTest::newRow("index position -1 is out of range")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n-1\r\n-4\r\n" + tail)
+        << "Anna" << b << c << 2 << -4 << seven;
+    QTest::newRow("days around beyond 16 bits")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n9\r\n32768\r\n" + tail)
+        << "Anna" << b << c << 9 << 0 << seven;
+    QTest::newRow("colours beyond 32 bits")
+        << QByteArray("\"\",#1990-05-17#\r\n#2024-03-15#\r\n9\r\n-4\r\n2147483648\r\n-2147483648\r\n"
+                      "99999999999999999999999999999\r\n-\r\n5\r\n6\r\n7\r\n")
+        << "" << b << c << 9 << -4
+        << QList<int>{0xFF0000, std::numeric_limits<int32_t>::min(), 0x00FF00, 0x00FFFF, 5, 6, 7};
+    QTest::newRow("impossible dates")
+        << QByteArray("\"Anna\",#0000-00-00#\r\n#9999-99-99#\r\n9\r\n-4\r\n" + tail)
+        << "Anna" << 0 << 0 << 9 << -4 << seven;
+    QTest::newRow("date without closing sign ends at the line end")
+        << QByteArray("\"Anna\",#1990-05-17\r\n#2024-03-15#\r\n9\r\n-4\r\n" + tail)
+        << "Anna" << 0 << c << 9 << -4 << seven;
+    QTest::newRow("date not between number signs")
+        << QByteArray("\"Anna\",1990-05-17\r\n\"2024-03-15\"\r\n9\r\n-4\r\n" + tail)
+        << "Anna" << 0 << 0 << 9 << -4 << seven;
+    QTest::newRow("quoted number is not a number")
+        << QByteArray("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n\"9\"\r\n#2000-01-01#\r\n" + tail)
+        << "Anna" << b << c << 2 << 0 << seven;
+    QTest::newRow("empty fields between commas")
+        << QByteArray(",#1990-05-17#\r\n#2024-03-15#\r\n9,,1,2\r\n3,4,5,6,7\r\n")
+        << "" << b << c << 9 << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("unquoted name")
+        << QByteArray("  Anna Maria  ,#1990-05-17#\r\n") << "Anna Maria" << b << 0 << 2 << 0 << defaultColours;
+    QTest::newRow("quoted name across lines")
+        << QByteArray("\"Anna\r\nMaria, detta\",#1990-05-17#\r\n#2024-03-15#\r\n9\r\n")
+        << "Anna\r\nMaria, detta" << b << c << 9 << 0 << defaultColours;
+    QTest::newRow("text after a closing quote is ignored")
+        << QByteArray("\"Anna\" Maria,#1990-05-17# ora\r\n#2024-03-15#\r\n9\r\n")
+        << "Anna" << b << c << 9 << 0 << defaultColours;
+    QTest::newRow("name without closing quote takes the rest")
+        << QByteArray("\"Anna,#1990-05-17#\r\n#2024-03-15#\r\n9\r\n") << "" << 0 << 0 << 2 << 0 << defaultColours;
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xEF\xBB\xBF\"\xCE\xA3\xC3\xA8\",#1990-05-17#\r\n") << "Σè" << b << 0 << 2 << 0
+        << defaultColours;
+    QTest::newRow("NUL bytes stay in the name")
+        << QByteArray("\"A\x00" "B\",#1990-05-17#", 18) << QString::fromLatin1("A\0B", 3) << b << 0 << 2 << 0
+        << defaultColours;
+}
+
+void TestCore::readBio()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(int, birth);
+    QFETCH(int, calc);
+    QFETCH(int, index);
+    QFETCH(int, daysAround);
+    QFETCH(QList<int>, colours);
+
+    // The state after a close: no person, default options.
+    BiorhythmState s;
+    s.BioModified = true;
+    const QString file = path(QStringLiteral("letto.bio"));
+    writeAll(file, bytes);
+    QVERIFY(ReadBioFile(file, s));
+    QCOMPARE(s.PersonName, name);
+    QCOMPARE(s.BirthDate, birth);
+    QCOMPARE(s.CalcDate, calc);
+    QCOMPARE(int(s.IndexPosition), index);
+    QCOMPARE(int(s.DaysAround), daysAround);
+    QCOMPARE(::colours(s), colours);
+    QVERIFY(!s.BioModified);
+    QCOMPARE(s.BioFilePath, file);
+}
+
+void TestCore::shortFileKeepsPreviousValues()
+{
+    // Missing and unreadable fields keep whatever the state held, not the defaults.
+    BiorhythmState s = poisonedState();
+    ReadBioBytes("\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\nx\r\n", s);
+    BiorhythmState expected = poisonedState();
+    expected.PersonName = QStringLiteral("Anna");
+    expected.BirthDate = serial(1990, 5, 17);
+    expected.CalcDate = serial(2024, 3, 15);
+    expected.BioModified = false;
+    QCOMPARE(describe(s), describe(expected));
+}
+
+void TestCore::readBioWithSystemOpen()
+{
+    BiorhythmState s = poisonedState();
+    s.SystemOpen = true;
+    const QString file = path(QStringLiteral("membro.bio"));
+    writeAll(file, "\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n9\r\n-4\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+    QVERIFY(ReadBioFile(file, s));
+
+    BiorhythmState expected = poisonedState();
+    expected.SystemOpen = true;
+    expected.PersonName = QStringLiteral("Anna");
+    expected.BirthDate = serial(1990, 5, 17);
+    expected.BioModified = false;
+    expected.BioFilePath = file;
+    QCOMPARE(describe(s), describe(expected));
+}
+
+void TestCore::readSystem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("births");
+    QTest::addColumn<int>("calc");
+    QTest::addColumn<int>("index");
+
+    const int a = serial(1990, 1, 1);
+    const int b = serial(1991, 2, 2);
+    const int c = serial(2024, 3, 15);
+    const QByteArray options = "#2024-03-15#\r\n9\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n";
+
+    QTest::newRow("no people") << QByteArray("0\r\n" + options) << QStringList() << QList<int>() << c << 9;
+    QTest::newRow("negative count reads as empty")
+        << QByteArray("-2\r\n" + options) << QStringList() << QList<int>() << c << 9;
+    QTest::newRow("two people")
+        << QByteArray("2\r\n\"A\",#1990-01-01#\r\n\"B\",#1991-02-02#\r\n" + options)
+        << QStringList{"A", "B"} << QList<int>{a, b} << c << 9;
+    QTest::newRow("huge count, two lines")
+        << QByteArray("32767\r\n\"A\",#1990-01-01#\r\n\"B\",#1991-02-02#\r\n")
+        << QStringList{"A", "B"} << QList<int>{a, b} << 0 << 2;
+    QTest::newRow("file ends after a name")
+        << QByteArray("3\r\n\"A\",#1990-01-01#\r\n\"B\"\r\n") << QStringList{"A", "B"} << QList<int>{a, 0}
+        << 0 << 2;
+    QTest::newRow("unreadable name drops the person, not the places")
+        << QByteArray("2\r\n,#1990-01-01#\r\n\"B\",#1991-02-02#\r\n" + options)
+        << QStringList{"B"} << QList<int>{b} << c << 9;
+    QTest::newRow("unreadable birth date stays 0")
+        << QByteArray("1\r\n\"A\",#1990-02-30#\r\n" + options) << QStringList{"A"} << QList<int>{0} << c << 9;
+    QTest::newRow("count beyond 16 bits is unreadable")
+        << QByteArray("40000\r\n\"A\",#1990-01-01#\r\n" + options) << QStringList() << QList<int>() << 0 << 2;
+    QTest::newRow("count that is not a number")
+        << QByteArray("due\r\n" + options) << QStringList() << QList<int>() << c << 9;
+}
+
+void TestCore::readSystem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, births);
+    QFETCH(int, calc);
+    QFETCH(int, index);
+
+    BiorhythmState s;
+    s.BioModified = true;
+    const QString file = path(QStringLiteral("letto.osy"));
+    writeAll(file, bytes);
+    QVERIFY(ReadSystemFile(file, s));
+    QStringList readNames;
+    QList<int> readBirths;
+    for (const SystemEntry &e : s.SystemEntries) {
+        readNames << e.Name;
+        readBirths << e.BirthDate;
+    }
+    QCOMPARE(readNames, names);
+    QCOMPARE(readBirths, births);
+    QCOMPARE(int(s.SystemCount), int(names.size()));
+    QCOMPARE(s.CalcDate, calc);
+    QCOMPARE(int(s.IndexPosition), index);
+    QVERIFY(!s.BioModified);
+    QVERIFY(s.SystemFilePath.isEmpty());
+}
+
+void TestCore::missingFileChangesNothing()
+{
+    const BiorhythmState before = poisonedState();
+    BiorhythmState s = before;
+    QVERIFY(!ReadBioFile(path(QStringLiteral("assente.bio")), s));
+    QVERIFY(!ReadSystemFile(path(QStringLiteral("assente.osy")), s));
+    // A folder cannot be read as a file either.
+    QVERIFY(!ReadBioFile(m_dir->path(), s));
+    QVERIFY(!ReadSystemFile(m_dir->path(), s));
+    QCOMPARE(describe(s), describe(before));
+}
+
+void TestCore::hostileBytesReadQuickly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const qsizetype size = 10 * 1024 * 1024;
+    QByteArray random(size, Qt::Uninitialized);
+    QRandomGenerator generator(20240315);
+    for (char &c : random)
+        c = char(generator.bounded(256));
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("one long line") << QByteArray(size, 'x');
+    QTest::newRow("quotes") << QByteArray(size, '"');
+    QTest::newRow("number signs") << QByteArray(size, '#');
+    QTest::newRow("commas") << QByteArray(size, ',');
+    QTest::newRow("line ends") << QByteArray(size, '\n');
+    QTest::newRow("open date on one line") << QByteArray("1\r\n\"A\",#") + QByteArray(size, '1');
+    QTest::newRow("huge count then commas") << QByteArray("32767\r\n") + QByteArray(size, ',');
+    QTest::newRow("huge count then short people")
+        << QByteArray("32767\r\n") + QByteArray("\"\",##\r\n").repeated(size / 7);
+    QTest::newRow("byte-order mark then bad UTF-8") << QByteArray("\xEF\xBB\xBF") + QByteArray(size, '\xC3');
+}
+
+void TestCore::hostileBytesReadQuickly()
+{
+    QFETCH(QByteArray, bytes);
+    QElapsedTimer timer;
+    timer.start();
+    BiorhythmState s;
+    ReadBioBytes(bytes, s);
+    ReadSystemBytes(bytes, s);
+    QVERIFY(s.SystemCount >= 0);
+    QCOMPARE(qsizetype(s.SystemCount), qsizetype(s.SystemEntries.size()));
+    // Linear reading takes a fraction of a second; anything worse takes minutes.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestCore::failedSaveKeepsOldFile()
+{
+    const QString file = path(QStringLiteral("esistente.bio"));
+    const QByteArray old = "\"Vecchio\",#1990-05-17#\r\n";
+    writeAll(file, old);
+
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Nuovo");
+    s.SystemEntries = {{QStringLiteral("Nuovo"), 1}};
+    s.SystemCount = 1;
+    s.BioModified = true;
+
+    // A folder that does not exist, and a name that is a folder.
+    QVERIFY(!SaveBioFile(path(QStringLiteral("manca/nuovo.bio")), s));
+    QVERIFY(!SaveSystemFile(path(QStringLiteral("manca/nuovo.osy")), s));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cartella")));
+    QVERIFY(!SaveBioFile(path(QStringLiteral("cartella")), s));
+    QVERIFY(s.BioModified);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("manca"))));
+
+    // A disk that fills up while writing (a file size limit, which binds root
+    // as well): the old file stays as it was and no temporary file is left.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool bioSaved = SaveBioFile(file, s);
+    const bool systemSaved = SaveSystemFile(file, s);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!bioSaved);
+    QVERIFY(!systemSaved);
+    QVERIFY(s.BioModified);
+    QCOMPARE(readAll(file), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("esistente.bio")});
+
+    // With room again the same save works.
+    QVERIFY(SaveBioFile(file, s));
+    QVERIFY(!s.BioModified);
+    QVERIFY(readAll(file).startsWith("\"Nuovo\""));
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "test_core.moc"

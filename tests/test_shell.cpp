@@ -1,0 +1,517 @@
+#include "core/biofiles.h"
+#include "core/dates.h"
+#include "guide/ffaststart.h"
+#include "platform/osservices.h"
+#include "shell/fins.h"
+#include "shell/mdiform1.h"
+#include "tests/testsupport.h"
+#include "views/fgropt.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+#include "views/fgrsetopt.h"
+#include "views/fprev.h"
+#include "views/fstat.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include <memory>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnv> env;
+
+    MDIForm1 *startQuietly(const QStringList &arguments = {})
+    {
+        Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+        return env->startMainWindow(arguments);
+    }
+
+    // A saved biorhythm whose calculation date is today, so opening it asks nothing.
+    QString savedBio(const QString &name, DaySerial calc)
+    {
+        BiorhythmState s;
+        s.PersonName = QStringLiteral("Anna");
+        s.BirthDate = serialFromDate(QDate(1981, 12, 25));
+        s.CalcDate = calc;
+        s.DaysAround = -3;
+        const QString path = env->path(name);
+        SaveBioFile(path, s);
+        return path;
+    }
+
+    // A biorhythm entered as through the input dialog.
+    void enter(MDIForm1 *frame, const QString &name = QStringLiteral("Anna"))
+    {
+        setPerson(name, QDate(1981, 12, 25), TestEnv::defaultToday());
+        bio().BioModified = true;
+        frame->ApplyNewBiorhythm();
+    }
+
+    int visibleChildren(MDIForm1 *frame)
+    {
+        int n = 0;
+        for (QMdiSubWindow *w : frame->mdiArea()->subWindowList())
+            if (w->isVisible())
+                ++n;
+        return n;
+    }
+
+private slots:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void startupCreatesFoldersAndDefaults()
+    {
+        Os::setToday(QDate(2025, 1, 2));
+        MDIForm1 *frame = startQuietly();
+        const QString userFiles = QDir(env->folder()).filePath(QStringLiteral("UserFiles"));
+        QVERIFY(QFileInfo(userFiles).isDir());
+        QVERIFY(QFileInfo(userFiles + QStringLiteral("/Esportazioni")).isDir());
+        QCOMPARE(bio().UserFilesDir, userFiles);
+        QCOMPARE(bio().ExportDir, userFiles + QStringLiteral("/Esportazioni"));
+        QCOMPARE(bio().CalcDate, serialFromDate(QDate(2025, 1, 2)));
+        QCOMPARE(bio().GraphSpan, int16_t(20));
+        QCOMPARE(bio().IndexPosition, uint8_t(2));
+        QVERIFY(bio().AutoGraph && !bio().AutoWeek && !bio().AutoStats && !bio().AutoForecast);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Ondara v1.1"));
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(frame->panelText(i), QString());
+        QCOMPARE(frame->listImageCount(), 17);
+    }
+
+    void menusAndToolbarAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        const std::tuple<const char *, const char *, bool> rows[] = {
+            {"mnuNuovoSistema", "&Nuovo sistema", true}, {"mnuApriSistema", "&Apri sistema", true},
+            {"mnuSalvaSistema", "&Salva sistema", false}, {"mnuSalvaSistemaConNome", "Salva c&on nome", false},
+            {"mnuChiudiSistema", "C&hiudi Sistema", false}, {"mnuOpzioniSistema", "&Opzioni Sistema", false},
+            {"mnuEsportaSistema", "Es&porta il sistema", false}, {"mnuEsci", "&Esci dal Ondara", true},
+            {"mnuCalcola", "&Calcola nuovo", true}, {"mnuApriBioritmo", "&Apri bioritmo", true},
+            {"mnuSalvaBioritmo", "&Salva bioritmo", false}, {"mnuSalvaConNome", "Salva c&on nome", false},
+            {"mnuChiudiBioritmo", "C&hiudi Bioritmo", false},
+            {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", false}, {"mnuStampa", "Sta&mpa", false},
+            {"mnuGrafico", "&Grafico", false}, {"mnuStatoSettimanale", "Stato settimana&le", false},
+            {"mnuStatoOdierno", "S&tato del giorno", false}, {"mnuPrevisioni", "P&revisioni", false},
+            {"mnuSpostaDataDiCalcolo", "S&posta data di calcolo", false},
+            {"mnuOpzioni", "&Opzioni bioritmo", false}, {"mnuEsporta", "&Esporta Informazioni", false},
+            {"mnuEsci2", "Esc&i da Ondara", true}, {"mnuWinArrHor", "Affiancate &Orizzontalmente", true},
+            {"mnuWinArrVer", "Affiancate &Verticalmente", true}, {"mnuWinArrCas", "In &Cascata", true},
+            {"mnuWinArrIco", "Riordina &Icone", true}, {"mnuHlpCompleto", "&File di guida", true},
+            {"mnuProcedureGuidate", "&Procedure guidate", true}, {"mnuAbout", "&About", true},
+            {"mnuPopOpt", "Opzioni", true},
+        };
+        for (const auto &[name, caption, enabled] : rows)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption) << enabled;
+    }
+
+    void menusAndToolbarAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        MDIForm1 *frame = startQuietly();
+        QAction *item = frame->menuItem(name);
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->isEnabled(), enabled);
+        QVERIFY(item->shortcut().isEmpty());
+    }
+
+    void toolbarAtStart()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QSet<int> off{3, 7, 9, 10, 11, 12, 14, 16, 18};
+        const QSet<int> separators{4, 8, 13, 15, 17, 19};
+        for (int i = 1; i <= 20; ++i) {
+            QAction *b = frame->toolbarButton(i);
+            QVERIFY(b);
+            QCOMPARE(b->isSeparator(), separators.contains(i));
+            if (!separators.contains(i))
+                QCOMPARE(b->isEnabled(), !off.contains(i));
+        }
+        QCOMPARE(frame->toolbarButton(QStringLiteral("Esporta")), frame->toolbarButton(16));
+        QCOMPARE(frame->toolbarButton(5)->toolTip(), QStringLiteral("Calcola un nuovo Bioritmo"));
+        QCOMPARE(frame->popUpMenu()->title(), QStringLiteral("PopUp"));
+        QVERIFY(!frame->menuBar()->actions().contains(frame->popUpMenu()->menuAction()));
+    }
+
+    void fastStartFollowsTheSetting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("absent") << QString() << QStringList() << true;
+        QTest::newRow("TRUE") << QStringLiteral("TRUE") << QStringList() << true;
+        QTest::newRow("FALSE") << QStringLiteral("FALSE") << QStringList() << false;
+        QTest::newRow("other word") << QStringLiteral("false") << QStringList() << true;
+        QTest::newRow("blank argument") << QString() << QStringList{QStringLiteral("   ")} << true;
+        QTest::newRow("missing file") << QString() << QStringList{QStringLiteral("\"/nowhere/x.bio\"")} << false;
+    }
+
+    void fastStartFollowsTheSetting()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, shown);
+        if (!stored.isEmpty())
+            Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), stored);
+        MDIForm1 *frame = env->startMainWindow(arguments);
+        QCOMPARE(bio().FastStartSetting, stored.isEmpty() ? QStringLiteral("TRUE") : stored);
+        QCOMPARE(frame->fastStartWindow() != nullptr && frame->fastStartWindow()->isVisible(), shown);
+        QCOMPARE(bio().BirthDate, 0);
+    }
+
+    void commandLineOpensFiles_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("quoted bio") << QStringLiteral("anna.bio") << true << true;
+        QTest::newRow("bare bio") << QStringLiteral("anna.bio") << false << true;
+        QTest::newRow("upper case BIO") << QStringLiteral("ANNA.BIO") << true << true;
+        QTest::newRow("other ending") << QStringLiteral("anna.txt") << true << false;
+    }
+
+    void commandLineOpensFiles()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, quoted);
+        QFETCH(bool, opens);
+        const QString path = savedBio(fileName, serialFromDate(TestEnv::defaultToday()));
+        MDIForm1 *frame = env->startMainWindow({quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path});
+        QCOMPARE(frame->fastStartWindow(), nullptr);
+        QCOMPARE(bio().PersonName, opens ? QStringLiteral("Anna") : QString());
+        QCOMPARE(env->prompts().shown().size(), size_t(0));
+        if (opens) {
+            QCOMPARE(bio().DaysAround, int16_t(-3));
+            QCOMPARE(bio().BioFilePath, path);
+            QVERIFY(frame->graphWindow(false));
+            QCOMPARE(frame->graphWindow(false)->windowTitle(), QStringLiteral("Grafico di Anna"));
+            QCOMPARE(frame->panelText(1), QStringLiteral("Nome: Anna"));
+            QCOMPARE(frame->panelText(2), QStringLiteral("Data di nascita: 25/12/1981"));
+            QVERIFY(frame->menuItem(QStringLiteral("mnuGrafico"))->isEnabled());
+        }
+    }
+
+    void openingAnOldFileAsksToUpdate_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void openingAnOldFileAsksToUpdate()
+    {
+        QFETCH(bool, yes);
+        MDIForm1 *frame = startQuietly();
+        const DaySerial saved = serialFromDate(QDate(2020, 5, 1));
+        const QString path = savedBio(QStringLiteral("old.bio"), saved);
+        yes ? env->prompts().answerYes() : env->prompts().answerNo();
+        QVERIFY(frame->OpenBioFile(path));
+        QCOMPARE(env->prompts().texts(),
+                 QStringList{QStringLiteral("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?")});
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Aggiornare?")});
+        QCOMPARE(bio().CalcDate, yes ? Os::todaySerial() : saved);
+        QCOMPARE(bio().BioModified, yes);
+        QCOMPARE(bio().StartDayNumber, ComputeStartDayNumber(bio()));
+        QCOMPARE(frame->panelText(3), QStringLiteral("Data in esame per il calcolo: ") + shortDate(bio().CalcDate));
+    }
+
+    void openingAMissingFileChangesNothing()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QString path = env->path(QStringLiteral("vanished.bio"));
+        QVERIFY(!frame->OpenBioFile(path));
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("Impossibile aprire il file ") + path + QStringLiteral(".")});
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+        QCOMPARE(bio().BirthDate, 0);
+        QVERIFY(!frame->menuItem(QStringLiteral("mnuGrafico"))->isEnabled());
+    }
+
+    void viewCommandsWithoutBiorhythm_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("graph") << QStringLiteral("mnuGrafico") << QStringLiteral("il grafico");
+        QTest::newRow("week") << QStringLiteral("mnuStatoSettimanale") << QStringLiteral("lo stato settimanale");
+        QTest::newRow("state") << QStringLiteral("mnuStatoOdierno") << QStringLiteral("lo stato");
+        QTest::newRow("forecast") << QStringLiteral("mnuPrevisioni") << QStringLiteral("il grafico");
+    }
+
+    void viewCommandsWithoutBiorhythm()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, what);
+        MDIForm1 *frame = startQuietly();
+        frame->menuItem(item)->setEnabled(true);
+        frame->menuItem(item)->trigger();
+        QCOMPARE(env->prompts().texts(),
+                 QStringList{QStringLiteral("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere ")
+                             + what + QStringLiteral(" del bioritmo desiderato.")});
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+        QCOMPARE(visibleChildren(frame), 0);
+    }
+
+    void viewCommandsCaptionTheSharedWindows()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().AutoGraph = false;
+        bio().AutoWeek = bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        QCOMPARE(frame->weekWindow(false)->windowTitle(), QStringLiteral("Grafico settimanale di Anna"));
+        QCOMPARE(frame->statWindow(false)->windowTitle(), QStringLiteral("Statistiche di Anna"));
+        QCOMPARE(frame->forecastWindow(false)->windowTitle(), QStringLiteral("Previsioni di Anna"));
+        QCOMPARE(frame->graphWindow(false), nullptr);
+        frame->mnuStatoSettimanale_Click();
+        frame->mnuStatoOdierno_Click();
+        frame->mnuGrafico_Click();
+        QCOMPARE(frame->weekWindow(false)->windowTitle(), QStringLiteral("Stato settimanale di Anna"));
+        QCOMPARE(frame->statWindow(false)->windowTitle(), QStringLiteral("Stato del giorno di Anna"));
+        FGrph *graph = frame->graphWindow(false);
+        QCOMPARE(graph->windowTitle(), QStringLiteral("Grafico di Anna"));
+        frame->mnuGrafico_Click();
+        QCOMPARE(frame->graphWindow(false), graph);
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), graph);
+    }
+
+    // The closing questions: declining keeps everything, agreeing forgets the person.
+    void closingTheBiorhythm_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("no") << QList<int>{Prompts::No} << false << 1;
+        QTest::newRow("yes, do not save") << QList<int>{Prompts::Yes, Prompts::No} << true << 2;
+    }
+
+    void closingTheBiorhythm()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, closed);
+        QFETCH(int, questions);
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        bio().DaysAround = 7;
+        for (int a : answers)
+            a == Prompts::Yes ? env->prompts().answerYes() : env->prompts().answerNo();
+        frame->mnuChiudiBioritmo_Click();
+        QCOMPARE(frame->LastAnswer, answers.first());
+        QCOMPARE(int(env->prompts().shown().size()), questions);
+        QCOMPARE(env->prompts().texts().first(),
+                 QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. Si desidera continuare ugualmente?"));
+        QCOMPARE(env->prompts().titles().first(), QStringLiteral("Conferma"));
+        if (questions > 1)
+            QCOMPARE(env->prompts().texts().at(1),
+                     QStringLiteral("Sono presenti dati non salvati. Si desidera salvare prima di chiudere il bioritmo di Anna ?"));
+        QCOMPARE(bio().PersonName.isEmpty(), closed);
+        QCOMPARE(bio().CalcDate == 0, closed);
+        QCOMPARE(bio().DaysAround, int16_t(closed ? 0 : 7));
+        QCOMPARE(frame->graphWindow(false) == nullptr, closed);
+        QCOMPARE(frame->menuItem(QStringLiteral("mnuGrafico"))->isEnabled(), !closed);
+        QCOMPARE(frame->toolbarButton(9)->isEnabled(), !closed);
+        QCOMPARE(frame->panelText(1).isEmpty(), closed);
+    }
+
+    void saveCancelledStillCloses()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        env->prompts().answerYes().answerYes().answerFile(QString());
+        frame->mnuChiudiBioritmo_Click();
+        QVERIFY(env->prompts().allAnswered());
+        QCOMPARE(env->prompts().shown().back().kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(bio().PersonName, QString());
+    }
+
+    void calcolaNuovoDeclinedKeepsTheBiorhythm()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        env->prompts().answerNo();
+        frame->mnuCalcola_Click();
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+        QCOMPARE(frame->inputDialog(), nullptr);
+        env->prompts().answerYes().answerNo();
+        frame->mnuCalcola_Click();
+        QVERIFY(frame->inputDialog());
+        QCOMPARE(bio().CalcDate, 0);
+    }
+
+    void saveAsKeepsThePathAndAsksAgain()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        const QString path = env->path(QStringLiteral("UserFiles/anna"));
+        env->prompts().answerFile(path);
+        frame->mnuSalvaBioritmo_Click();
+        const auto &dialog = env->prompts().shown().front();
+        QCOMPARE(dialog.title, QStringLiteral("Salva"));
+        QCOMPARE(dialog.text, QStringLiteral("Ondaric Files (*.bio) | *.bio"));
+        QCOMPARE(dialog.extra, bio().UserFilesDir);
+        QVERIFY(QFileInfo::exists(path)); // used as typed: no suffix added
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
+        QCOMPARE(env->prompts().titles().back(), QStringLiteral("Ok"));
+        QVERIFY(!bio().BioModified);
+        QCOMPARE(bio().BioFilePath, QString());
+        env->prompts().clear();
+        env->prompts().answerFile(QString());
+        frame->mnuSalvaBioritmo_Click();
+        QCOMPARE(env->prompts().shown().front().kind, ScriptedPrompts::Kind::SaveFile);
+    }
+
+    void failedSaveKeepsTheChanges()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        const QString path = env->path(QStringLiteral("no-such-folder/anna.bio"));
+        env->prompts().answerFile(path);
+        frame->mnuSalvaConNome_Click();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("Impossibile salvare il file ") + path + QStringLiteral(".")});
+        QCOMPARE(env->prompts().titles().back(), QStringLiteral("Errore"));
+        QVERIFY(bio().BioModified);
+    }
+
+    void movingTheCalculationDate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected"); // invalid: refused
+        QTest::newRow("oggi in capitals with blanks") << QStringLiteral("  OGGI ") << TestEnv::defaultToday();
+        QTest::newRow("date") << QStringLiteral("13 Nov 1945") << QDate(1945, 11, 13);
+        QTest::newRow("empty (cancelled)") << QString() << QDate();
+        QTest::newRow("impossible") << QStringLiteral("31/02/2020") << QDate();
+    }
+
+    void movingTheCalculationDate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        MDIForm1 *frame = startQuietly();
+        setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), QDate(2000, 1, 1));
+        frame->ApplyNewBiorhythm();
+        bio().BioModified = false;
+        QVERIFY(frame->graphWindow(false));
+        env->prompts().answerText(typed);
+        frame->mnuSpostaDataDiCalcolo_Click();
+        const auto &box = env->prompts().shown().front();
+        QCOMPARE(box.kind, ScriptedPrompts::Kind::Input);
+        QCOMPARE(box.text, QStringLiteral("Inserire la data di calcolo desiderata.\n\nUn trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."));
+        QCOMPARE(box.title, QStringLiteral("Inserimento"));
+        if (!expected.isValid()) {
+            QCOMPARE(env->prompts().texts().back(), QStringLiteral("La data inserita non è valida. Nessuna operazione eseguita."));
+            QCOMPARE(env->prompts().titles().back(), QStringLiteral("Errore"));
+            QCOMPARE(bio().CalcDate, serialFromDate(QDate(2000, 1, 1)));
+            QVERIFY(!bio().BioModified);
+            QVERIFY(frame->graphWindow(false));
+            return;
+        }
+        QCOMPARE(env->prompts().texts().back(), QStringLiteral("La nuova data di calcolo è stata inserita."));
+        QCOMPARE(env->prompts().titles().back(), QStringLiteral("Operazione eseguita."));
+        QCOMPARE(bio().CalcDate, serialFromDate(expected));
+        QCOMPARE(bio().StartDayNumber, ComputeStartDayNumber(bio()));
+        QVERIFY(bio().BioModified);
+        QCOMPARE(frame->panelText(3), QStringLiteral("Data in esame per il calcolo: ") + expected.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(frame->graphWindow(false), nullptr);
+    }
+
+    void exportWithSystemOpenIsNotAvailable()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().SystemOpen = true;
+        frame->mnuEsporta_Click();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("Attualmente non disponibile.")});
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Non disponibile")});
+    }
+
+    void exitAndTheCloseBox()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        env->prompts().answerNo();
+        QVERIFY(!frame->handleCloseRequest(true));
+        QVERIFY(!frame->programEnded());
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+        QSignalSpy ended(frame, &MDIForm1::ended);
+        env->prompts().answerYes().answerNo();
+        QVERIFY(frame->handleCloseRequest(true));
+        QVERIFY(frame->programEnded());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 0);
+    }
+
+    void exitWithNothingOpenEndsAtOnce()
+    {
+        MDIForm1 *frame = startQuietly();
+        frame->mnuEsci2_Click();
+        QVERIFY(frame->programEnded());
+        QCOMPARE(env->prompts().shown().size(), size_t(0));
+    }
+
+    void exitWithAnEmptySystemEndsAtOnce()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().SystemOpen = true;
+        bio().SystemCount = 0;
+        frame->mnuEsci_Click();
+        QVERIFY(frame->programEnded());
+    }
+
+    void helpRequestsAndCurrentFolder()
+    {
+        MDIForm1 *frame = startQuietly();
+        QDir::setCurrent(QDir::tempPath());
+        frame->mnuHlpCompleto_Click();
+        QCOMPARE(env->helpRequests(), QStringList{QStringLiteral("Ondara.qch")});
+        QCOMPARE(QDir::currentPath(), QDir(env->folder()).canonicalPath());
+        frame->toolbarButton(QStringLiteral("Aiuto"))->trigger();
+        QCOMPARE(env->helpRequests().size(), 2);
+    }
+
+    void popUpOptionsCallsTheActiveChild()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        frame->mnuGrafico_Click();
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), frame->graphWindow(false));
+        frame->menuItem(QStringLiteral("mnuPopOpt"))->trigger();
+        QVERIFY(frame->graphWindow(false)->options());
+    }
+
+    void windowMenuArrangesAndLists()
+    {
+        MDIForm1 *frame = startQuietly();
+        frame->resize(1000, 700);
+        bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 3);
+        frame->mnuWinArrHor_Click();
+        QCOMPARE(windows[0]->x(), 0);
+        QVERIFY(windows[1]->y() > windows[0]->y());
+        frame->mnuWinArrVer_Click();
+        QCOMPARE(windows[0]->y(), 0);
+        QVERIFY(windows[1]->x() > windows[0]->x());
+        QMenu *menu = frame->menu(QStringLiteral("mnuFinestre"));
+        emit menu->aboutToShow();
+        QStringList titles;
+        for (QAction *a : menu->actions())
+            titles << a->text();
+        QVERIFY(titles.contains(QStringLiteral("&1 Grafico di Anna")));
+        QCOMPARE(titles.first(), QStringLiteral("Affiancate &Orizzontalmente"));
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"

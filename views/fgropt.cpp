@@ -1,0 +1,265 @@
+#include "views/fgropt.h"
+
+#include "core/cyclemath.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+#include "platform/colors.h"
+#include "platform/picturebox.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<StoredColor, 4> DefaultColors{ColorBlue, ColorRed, ColorGreen, ColorYellow};
+constexpr uint8_t DefaultIndexPosition = 2;
+constexpr int16_t DefaultDaysAround = 0;
+
+// A thin line between two points in twips, as a one-pixel frame.
+void placeLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    const int left = Twips::toPixelsX(std::min(x1, x2));
+    const int top = Twips::toPixelsY(std::min(y1, y2));
+    if (y1 == y2) {
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(left, top, Twips::toPixelsX(std::abs(x2 - x1)) + 1, 1);
+    } else {
+        line->setFrameShape(QFrame::VLine);
+        line->setGeometry(left, top, 1, Twips::toPixelsY(std::abs(y2 - y1)) + 1);
+    }
+}
+
+} // namespace
+
+FGrOpt::FGrOpt(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FGrOpt"));
+    buildControls();
+    Confirmed = false;
+    showValues();
+    setFixedSize(Twips::toPixelsX(7545), Twips::toPixelsY(2670));
+}
+
+void FGrOpt::buildControls()
+{
+    struct Label
+    {
+        const char *name;
+        const char *text;
+        int left, top;
+    };
+    const Label labels[] = {
+        {"Label4", QT_TR_NOOP("Colori"), 1560, 120},
+        {"Label3", QT_TR_NOOP("Curva fisica"), 240, 480},
+        {"Label6", QT_TR_NOOP("Curva emotiva"), 240, 720},
+        {"Label7", QT_TR_NOOP("Curva intellettiva"), 240, 960},
+        {"Label8", QT_TR_NOOP("Curva media"), 240, 1200},
+        {"Label5", QT_TR_NOOP("Tracciamento"), 5160, 120},
+        {"Label2", QT_TR_NOOP("Giorni attorno alla data di calcolo"), 3720, 480},
+        {"Label1", QT_TR_NOOP("Varie"), 5400, 960},
+        {"Label9", QT_TR_NOOP("Posizione degli indici dei giorni:"), 3720, 1440},
+    };
+    for (const Label &l : labels) {
+        auto *label = new QLabel(tr(l.text), this);
+        const QSize hint = label->sizeHint();
+        label->setObjectName(QString::fromLatin1(l.name));
+        label->setGeometry(Twips::toPixelsX(l.left), Twips::toPixelsY(l.top), hint.width(), hint.height());
+    }
+
+    placeLine(this, "Line1", 120, 240, 3360, 240);
+    placeLine(this, "Line3", 3480, 240, 3480, 1920);
+    placeLine(this, "Line2", 3600, 240, 7440, 240);
+    placeLine(this, "Line4", 3600, 1080, 7440, 1080);
+    placeLine(this, "Line5", 7440, 2040, 120, 2040);
+
+    for (int i = 0; i < 4; ++i) {
+        Picture1[i] = new PictureBox(this);
+        Picture1[i]->setCursor(Qt::PointingHandCursor);
+        Twips::place(Picture1[i], QStringLiteral("Picture1_%1").arg(i), 3000, 480 + 240 * i, 255, 255);
+        connect(Picture1[i], &PictureBox::mouseDown, this,
+                [this, i](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+                    if (button == Qt::LeftButton)
+                        Picture1_Click(i);
+                });
+    }
+
+    Text1 = new QLineEdit(this);
+    Twips::place(Text1, QStringLiteral("Text1"), 6240, 360, 735, 285);
+
+    Combo1 = new QComboBox(this);
+    Twips::place(Combo1, QStringLiteral("Combo1"), 6000, 1320, 1455, 315);
+    Combo1->addItems({tr("Nessuno"), tr("Alto"), tr("Centro"), tr("Basso")});
+    connect(Combo1, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_editIndexPosition = uint8_t(index);
+    });
+
+    Command1 = new QPushButton(tr("&Ok"), this);
+    Command2 = new QPushButton(tr("&Cancel"), this);
+    Command3 = new QPushButton(tr("&Reimposta sui valori di default"), this);
+    Command4 = new QPushButton(tr("&?"), this);
+    Twips::place(Command1, QStringLiteral("Command1"), 360, 2160, 975, 375);
+    Twips::place(Command2, QStringLiteral("Command2"), 1680, 2160, 975, 375);
+    Twips::place(Command3, QStringLiteral("Command3"), 3000, 2160, 2535, 375);
+    Twips::place(Command4, QStringLiteral("Command4"), 6360, 2160, 855, 375);
+    // Enter presses the focused button, or "&Ok" from anywhere else.
+    for (QPushButton *b : {Command1, Command2, Command3, Command4})
+        b->setAutoDefault(true);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &FGrOpt::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FGrOpt::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &FGrOpt::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &FGrOpt::Command4_Click);
+}
+
+void FGrOpt::SetOptVal(int16_t daysAround, uint8_t indexPosition, const StoredColor *colors)
+{
+    for (int i = 0; i < 4; ++i)
+        m_editColors[i] = colors[i];
+    m_editDaysAround = daysAround;
+    m_editIndexPosition = indexPosition;
+    showValues();
+}
+
+void FGrOpt::showValues()
+{
+    for (int i = 0; i < 4; ++i) {
+        Picture1[i]->setBackColor(toQColor(m_editColors[i]));
+        Picture1[i]->Cls();
+    }
+    Text1->setText(QString::number(int(m_editDaysAround) + bio().GraphSpan));
+    // A position from a file outside the four items shows no selection and
+    // stays as it is unless the user picks an item.
+    Combo1->setCurrentIndex(m_editIndexPosition < Combo1->count() ? int(m_editIndexPosition) : -1);
+}
+
+void FGrOpt::Picture1_Click(int index)
+{
+    const std::optional<StoredColor> chosen =
+        prompts().chooseColor(this, fromQColor(Picture1[index]->BackColor), tr("Scegli il colore"));
+    if (chosen) {
+        Picture1[index]->setBackColor(toQColor(*chosen));
+        Picture1[index]->Cls();
+    }
+    m_editColors[index] = fromQColor(Picture1[index]->BackColor);
+}
+
+void FGrOpt::Command1_Click()
+{
+    Confirmed = true;
+    ChildWindow::close(this);
+}
+
+void FGrOpt::Command2_Click()
+{
+    ChildWindow::close(this);
+}
+
+void FGrOpt::Command3_Click()
+{
+    m_editColors = DefaultColors;
+    m_editIndexPosition = DefaultIndexPosition;
+    m_editDaysAround = DefaultDaysAround;
+    showValues();
+}
+
+void FGrOpt::Command4_Click()
+{
+    ShowHelp(this, HelpTopics::Person);
+}
+
+void FGrOpt::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+double FGrOpt::leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    bool ok = false;
+    const double value = QStringView(text).mid(start, i - start).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+void FGrOpt::readDaysAround()
+{
+    const int span = bio().GraphSpan;
+    // Clamped first, so that a huge number cannot overflow the rounding; the
+    // clamp lies far outside the accepted range on both sides.
+    const double number = std::clamp(leadingNumber(Text1->text()), -1.0e6, 1.0e6);
+    const int32_t days = RoundHalfEven(number);
+    const QString title = tr("Ondara");
+    if (days - span > INT16_MAX) {
+        prompts().message(this,
+                          tr("Valore di giorni attorno alla data di calcolo troppo grande.")
+                              + QStringLiteral("\r\n") + tr("Il valore precedente sarà mantenuto"),
+                          title);
+        return;
+    }
+    if (days < 1) {
+        prompts().message(this,
+                          tr("Valore di giorni attorno alla data di calcolo troppo piccola.")
+                              + QStringLiteral("\r\n") + tr("Il valore sarà reimpostato ad 1"),
+                          title);
+        m_editDaysAround = int16_t(1 - span);
+        return;
+    }
+    m_editDaysAround = int16_t(days - span);
+}
+
+void FGrOpt::closeEvent(QCloseEvent *event)
+{
+    if (Confirmed && !m_done) {
+        // Runs once, should the dialog be closed a second time.
+        m_done = true;
+        readDaysAround();
+        BiorhythmState &s = bio();
+        if (!s.SystemOpen) {
+            for (int i = 0; i < 4; ++i)
+                s.CurveColors[i] = m_editColors[i];
+            s.DaysAround = m_editDaysAround;
+            s.IndexPosition = m_editIndexPosition;
+            s.BioModified = true;
+        }
+        emit Fatto(m_editDaysAround, m_editIndexPosition, m_editColors);
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/biostate.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class PictureBox;
+class FGrOpt;
+
+// The graph window: the three cycles and their mean around the calculation date.
+//
+// The window keeps its own copies of the display options (taken from bio()
+// when it is built, changed only by its own options dialog). The drawing goes
+// into Picture1, whose persistent image is what the export reads.
+class FGrph : public QWidget
+{
+    Q_OBJECT
+public:
+    // The graph geometry in pixels of Picture1: day i (0 .. 2N) is at
+    // x = L + i * S, a value v at y = M - A * v.
+    struct Geometry
+    {
+        int L = 0; // GraphLeft
+        int M = 0; // ZeroLineY
+        int A = 0; // GraphAmplitude
+        int S = 0; // GraphDayWidth
+        int N = 1; // days drawn on each side of the calculation date
+    };
+
+    explicit FGrph(QWidget *parent = nullptr);
+    ~FGrph() override;
+
+    void SetCuEncI(bool on);
+    Q_INVOKABLE void SetOptions();
+    void Aggiorna();
+    void Opt_Fatto(int16_t daysAround, uint8_t indexPosition, const std::array<StoredColor, 4> &colors);
+
+    // The window layout; runs on every resize. Public so that a caller that
+    // sizes a hidden window can lay it out at once.
+    void Form_Resize();
+
+    // The captions of mnuPopGiorno, mnuPopFis, mnuPopEm, mnuPopInt and
+    // mnuPopMed for a right click at x (pixels of Picture1), or an empty list
+    // when a click there shows no menu.
+    QStringList popUpCaptions(int x) const;
+
+    const Geometry &graphGeometry() const { return m_geometry; }
+    // The day count of the first drawn day.
+    int32_t firstDrawnDay() const;
+    // The open options dialog of this window, or nullptr.
+    FGrOpt *options() const;
+
+    PictureBox *Picture1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QPlainTextEdit *Text4 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QCheckBox *Check3 = nullptr;
+    QCheckBox *Check4 = nullptr;
+    QCheckBox *Check5 = nullptr;
+    QPushButton *Command1 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Picture1_Resize();
+    void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Check_Click(int index, bool checked);
+    void Command1_Click();
+
+    void DrawGraph();
+    void DrawGrid();
+    void DrawCycleCurve(int period, Qt::PenStyle style, StoredColor color);
+    void DrawMeanCurve(StoredColor color);
+    void DrawEnhanceBars();
+
+    void buildControls();
+    std::array<QCheckBox *, 5> checkBoxes() const { return {Check1, Check2, Check3, Check4, Check5}; }
+    void showHelpText(const QString &text);
+    void setCheckColor(int index, StoredColor background, const QColor &text);
+    // N as stored (LocalDaysAround + GraphSpan); may be below 1 from a file.
+    int32_t storedHalfSpan() const;
+    // N as drawn: at least 1.
+    int32_t drawnHalfSpan() const;
+
+    std::array<bool, 5> m_localVisible{};
+    int16_t m_localDaysAround = 0;
+    uint8_t m_localIndexPosition = 2;
+    std::array<StoredColor, 4> m_localColors{};
+    // The day count of CalcDate - (LocalDaysAround + GraphSpan).
+    int32_t m_firstDayNumber = 0;
+    Geometry m_geometry;
+    int m_drawCount = 0;
+    // The sizes the layout last ran for, so that a redraw of a window sized
+    // while hidden lays it out first.
+    QSize m_laidOutClient;
+    QSize m_laidOutOuter;
+
+    QPointer<FGrOpt> m_opt;
+};

@@ -1,0 +1,122 @@
+#include "views/fgrsetopt.h"
+
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+#include "platform/colors.h"
+#include "platform/picturebox.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr std::array<StoredColor, 3> DefaultColors{255, 65280, 65535};
+}
+
+FGrSetOpt::FGrSetOpt(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FGrSetOpt"));
+    setWindowTitle(tr("SetOpt"));
+    setFixedSize(Twips::toPixelsX(1590), Twips::toPixelsY(3390));
+
+    static const int boxTops[] = {240, 600, 960};
+    for (int i = 0; i < 3; ++i) {
+        auto *box = new PictureBox(this);
+        Twips::place(box, QStringLiteral("Picture1_%1").arg(i), 120, boxTops[i], 255, 255);
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &PictureBox::mouseDown, this,
+                [this, i](Qt::MouseButton button) {
+                    if (button == Qt::LeftButton)
+                        chooseColor(i);
+                });
+        Picture1[i] = box;
+    }
+    Label3 = new QLabel(tr("Giotni critici"), this);
+    Label6 = new QLabel(tr("Giorni stabili"), this);
+    Label7 = new QLabel(tr("Giorni ottimi"), this);
+    Twips::place(Label3, QStringLiteral("Label3"), 480, 240, 810, 195);
+    Twips::place(Label6, QStringLiteral("Label6"), 480, 600, 840, 195);
+    Twips::place(Label7, QStringLiteral("Label7"), 480, 960, 810, 195);
+
+    Command1 = new QPushButton(tr("&Ok"), this);
+    Command2 = new QPushButton(tr("&Cancel"), this);
+    Command3 = new QPushButton(tr("&Default"), this);
+    Command4 = new QPushButton(tr("&?"), this);
+    Twips::place(Command1, QStringLiteral("Command1"), 120, 1440, 1335, 375);
+    Twips::place(Command2, QStringLiteral("Command2"), 120, 1920, 1335, 375);
+    Twips::place(Command3, QStringLiteral("Command3"), 120, 2400, 1335, 375);
+    Twips::place(Command4, QStringLiteral("Command4"), 120, 2880, 1335, 375);
+    Command1->setDefault(true);
+
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        m_confirmed = true;
+        ChildWindow::close(this);
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < 3; ++i)
+            m_optionColors[i] = DefaultColors[i];
+        repaintBoxes();
+    });
+    connect(Command4, &QPushButton::clicked, this,
+            [this] { ShowHelp(this, HelpTopics::PersSet); });
+
+    repaintBoxes();
+}
+
+void FGrSetOpt::SetOptVal(const std::array<StoredColor, 4> &colors)
+{
+    // Index 3 is carried along as it is: neither read nor written here.
+    for (int i = 0; i < 3; ++i)
+        m_optionColors[i] = colors[i];
+    repaintBoxes();
+}
+
+void FGrSetOpt::repaintBoxes()
+{
+    for (int i = 0; i < 3; ++i) {
+        Picture1[i]->setBackColor(toQColor(m_optionColors[i]));
+        Picture1[i]->Cls();
+    }
+}
+
+void FGrSetOpt::chooseColor(int index)
+{
+    const std::optional<StoredColor> chosen =
+        prompts().chooseColor(this, m_optionColors[index], tr("Scegli il colore"));
+    if (!chosen)
+        return;
+    m_optionColors[index] = *chosen;
+    repaintBoxes();
+}
+
+void FGrSetOpt::keyPressEvent(QKeyEvent *event)
+{
+    // A plain widget has no default button of its own: Enter presses the
+    // button that has the focus, otherwise "Ok".
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        (focused ? focused : Command1)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FGrSetOpt::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (!m_confirmed)
+        return;
+    if (!bio().SystemOpen) {
+        for (int i = 0; i < 3; ++i)
+            bio().WeekColors[i] = m_optionColors[i];
+    }
+    emit Fatto(m_optionColors);
+}

@@ -1,0 +1,87 @@
+#include "views/fprev.h"
+
+#include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+ForecastDays searchForecast(int32_t c)
+{
+    // Every search starts on the day after the calculation day. None needs a
+    // bound: the next sign change is at most 26 days away, the next shown
+    // maximum or minimum at most 1286.
+    const int32_t s = c + 1;
+    int32_t inversion = s;
+    while (CycleAverage(inversion - 1) * CycleAverage(inversion) > 0)
+        ++inversion;
+    int32_t maximum = s;
+    while (ScaledValue(CycleAverage(maximum)) != 10)
+        ++maximum;
+    int32_t minimum = s;
+    while (ScaledValue(CycleAverage(minimum)) != -10)
+        ++minimum;
+    return {int(inversion - c), int(maximum - c), int(minimum - c)};
+}
+
+FPrev::FPrev(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FPrev"));
+    setWindowTitle(tr("Previsioni"));
+
+    Twips::place(new QLabel(tr("Tra giorni:"), this), QStringLiteral("Label5"), 2640, 120, 705, 195);
+    Twips::place(new QLabel(tr("In data:"), this), QStringLiteral("Label4"), 4560, 120, 540, 195);
+
+    struct Row
+    {
+        const char *label;
+        const char *caption;
+        int labelWidth;
+        int top;
+    };
+    const Row rows[3] = {
+        {"Label1", QT_TR_NOOP("Prossima inversione (Media = 0):"), 2280, 480},
+        {"Label2", QT_TR_NOOP("Prossimo massimo (Media = 10):"), 2250, 840},
+        {"Label3", QT_TR_NOOP("Prossimo minimo (Media = -10):"), 2175, 1200},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const Row &r = rows[k];
+        Twips::place(new QLabel(tr(r.caption), this), QString::fromLatin1(r.label), 120, r.top,
+                     r.labelWidth, 195);
+        m_days[k] = new QLineEdit(this);
+        m_days[k]->setReadOnly(true);
+        Twips::place(m_days[k], QStringLiteral("Text%1").arg(k + 4), 2640, r.top, 735, 285);
+        m_dates[k] = new QLineEdit(this);
+        m_dates[k]->setReadOnly(true);
+        Twips::place(m_dates[k], QStringLiteral("Text%1").arg(k + 1), 3480, r.top, 2535, 285);
+    }
+
+    Command1 = new QPushButton(tr("&Chiudi"), this);
+    Command2 = new QPushButton(tr("&?"), this);
+    Twips::place(Command1, QStringLiteral("Command1"), 840, 1800, 2055, 375);
+    Twips::place(Command2, QStringLiteral("Command2"), 3360, 1800, 2055, 375);
+    connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Prev); });
+
+    Twips::setClientSize(this, 6195, 2280);
+    setFixedSize(size());
+
+    m_startDayNumber = bio().StartDayNumber;
+    Aggiorna();
+}
+
+void FPrev::Aggiorna()
+{
+    const ForecastDays found = searchForecast(m_startDayNumber + bio().GraphSpan);
+    const std::array<int, 3> days{found.inversion, found.maximum, found.minimum};
+    for (int k = 0; k < 3; ++k) {
+        m_days[k]->setText(QString::number(days[k]));
+        m_dates[k]->setText(longDate(bio().CalcDate + days[k]));
+    }
+}
