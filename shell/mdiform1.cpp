@@ -419,8 +419,12 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
         flags |= Qt::WindowMinMaxButtonsHint;
     else
         flags |= Qt::WindowMinimizeButtonHint;
+    const QSize client = window->size();
     QMdiSubWindow *frame = ChildWindow::makeFrame(window);
     m_area->addSubWindow(frame, flags);
+    // The frame takes the window's client size plus its own border and title bar.
+    frame->ensurePolished();
+    frame->resize(client.grownBy(frame->contentsMargins()));
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(windowIcon());
     if (fixedSize) {

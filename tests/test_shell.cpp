@@ -1,6 +1,7 @@
 #include "core/biofiles.h"
 #include "core/dates.h"
 #include "guide/ffaststart.h"
+#include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "shell/fins.h"
 #include "shell/mdiform1.h"
@@ -487,6 +488,19 @@ private slots:
         QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), frame->graphWindow(false));
         frame->menuItem(QStringLiteral("mnuPopOpt"))->trigger();
         QVERIFY(frame->graphWindow(false)->options());
+    }
+
+    void childFramesKeepTheClientSize()
+    {
+        MDIForm1 *frame = startQuietly();
+        auto *w = new QWidget;
+        w->resize(321, 123);
+        QMdiSubWindow *sub = frame->addChild(w);
+        sub->show();
+        QCOMPARE(w->size(), QSize(321, 123));
+        QVERIFY(ChildWindow::isOpen(w));
+        QVERIFY(ChildWindow::close(w));
+        QVERIFY(!ChildWindow::isOpen(w));
     }
 
     void windowMenuArrangesAndLists()

@@ -7,7 +7,6 @@
 #include "platform/colors.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
 #include "views/fgrsetopt.h"
 
 #include <QCloseEvent>
@@ -28,9 +27,28 @@ const char *const PictureLabels[] = {
     QT_TRANSLATE_NOOP("FGrphSet", "INTELLETTIVO"),
 };
 
-// 200 twips in pixels, the space kept for the weekday names and the labels.
+// 200 twips in pixels: the room kept right of and under the charts.
 double marginX() { return 200.0 / Twips::perPixelX(); }
 double marginY() { return 200.0 / Twips::perPixelY(); }
+
+// The weekday names share one row, so each must end before the next column
+// starts: the picture's font is made smaller (not below 6 pt) until the
+// widest of Monday to Saturday fits.
+void fitWeekdayNames(PictureBox *pic, int dayWidth)
+{
+    constexpr double smallest = 6;
+    auto widest = [pic] {
+        double w = 0;
+        for (int d = 1; d <= 6; ++d)
+            w = std::max(w, pic->TextWidth(weekdayAbbreviation(d)));
+        return w;
+    };
+    double size = pic->drawFont().pointSizeF();
+    while (size > smallest && widest() >= dayWidth) {
+        size = std::max(smallest, size - 0.5);
+        pic->setFontPointSize(size);
+    }
+}
 
 } // namespace
 
@@ -43,6 +61,10 @@ FGrphSet::FGrphSet(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
+    // The design's sizes are made for an 8 pt sans-serif window font.
+    QFont windowFont = font();
+    windowFont.setPointSizeF(8);
+    setFont(windowFont);
     Twips::setClientSize(this, 7395, 4905);
 
     for (int n = 0; n < 4; ++n) {
@@ -81,6 +103,9 @@ FGrphSet::FGrphSet(QWidget *parent)
                      legend[i].width, 240);
         label->setFont(legendFont);
         label->setAutoFillBackground(true);
+        // The design widths fit the text exactly; a wider font widens the
+        // coloured label instead of clipping it.
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
         Label1[i] = label;
     }
 
@@ -131,9 +156,7 @@ void FGrphSet::SetOptions()
     dialog->setWindowTitle(tr("Opzioni per il ") + windowTitle());
     dialog->SetOptVal(m_chartColors);
     connect(dialog, &FGrSetOpt::Fatto, this, &FGrphSet::Opt_Fatto);
-    if (MDIForm1 *main = MDIForm1::instance())
-        main->addChild(dialog, true);
-    dialog->show();
+    FGrSetOpt::showInMainWindow(dialog);
 }
 
 void FGrphSet::Opt_Fatto(const std::array<StoredColor, 4> &colors)
@@ -203,6 +226,8 @@ void FGrphSet::drawPicture(int n)
     const QColor grey(150, 150, 150);
     const QColor black(Qt::black);
     const QColor textColor = pic->ForeColor;
+    const double pointSize = pic->drawFont().pointSizeF();
+    fitWeekdayNames(pic, W);
     pic->Line(L, B, L + 7 * W, B, black);
     pic->ForeColor = black;
     for (int i = 0; i < 7; ++i) {
@@ -212,6 +237,8 @@ void FGrphSet::drawPicture(int n)
         pic->Print(weekdayAbbreviation(i + 1));
     }
     pic->ForeColor = textColor;
+    if (pointSize > 0)
+        pic->setFontPointSize(pointSize);
     pic->Line(L + 7 * W, B + A, L + 7 * W, B - A, grey);
 
     pic->DrawWidth = 2;

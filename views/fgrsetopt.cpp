@@ -6,10 +6,12 @@
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "shell/mdiform1.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -21,6 +23,10 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
 {
     setObjectName(QStringLiteral("FGrSetOpt"));
     setWindowTitle(tr("SetOpt"));
+    // The design's sizes are made for an 8 pt sans-serif window font.
+    QFont windowFont = font();
+    windowFont.setPointSizeF(8);
+    setFont(windowFont);
     setFixedSize(Twips::toPixelsX(1590), Twips::toPixelsY(3390));
 
     static const int boxTops[] = {240, 600, 960};
@@ -41,6 +47,9 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
     Twips::place(Label3, QStringLiteral("Label3"), 480, 240, 810, 195);
     Twips::place(Label6, QStringLiteral("Label6"), 480, 600, 840, 195);
     Twips::place(Label7, QStringLiteral("Label7"), 480, 960, 810, 195);
+    // A wider font than the design's widens the texts instead of clipping them.
+    for (QLabel *label : {Label3, Label6, Label7})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     Command1 = new QPushButton(tr("&Ok"), this);
     Command2 = new QPushButton(tr("&Cancel"), this);
@@ -66,6 +75,17 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
             [this] { ShowHelp(this, HelpTopics::PersSet); });
 
     repaintBoxes();
+}
+
+void FGrSetOpt::showInMainWindow(FGrSetOpt *dialog)
+{
+    if (MDIForm1 *main = MDIForm1::instance()) {
+        QMdiSubWindow *frame = main->addChild(dialog, true);
+        // A fixed dialog without minimise and maximise buttons.
+        frame->setWindowFlags(frame->windowFlags()
+                              & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+    dialog->show();
 }
 
 void FGrSetOpt::SetOptVal(const std::array<StoredColor, 4> &colors)

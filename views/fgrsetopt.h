@@ -20,6 +20,8 @@ public:
     explicit FGrSetOpt(QWidget *parent = nullptr);
 
     void SetOptVal(const std::array<StoredColor, 4> &colors);
+    // Wraps the dialog in a fixed frame of the main window and shows it.
+    static void showInMainWindow(FGrSetOpt *dialog);
 
     const std::array<StoredColor, 4> &optionColors() const { return m_optionColors; }
     bool confirmed() const { return m_confirmed; }

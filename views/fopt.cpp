@@ -130,7 +130,7 @@ void FOpt::Command2_Click()
     dialog->setWindowTitle(tr("Opzioni per il sistema"));
     dialog->SetOptVal(state.WeekColors);
     connect(dialog, &FGrSetOpt::Fatto, dialog, &applyWeekColors);
-    showDialog(dialog);
+    FGrSetOpt::showInMainWindow(dialog);
 }
 
 void FOpt::GOpt_Fatto(int16_t daysAround, uint8_t indexPosition,
