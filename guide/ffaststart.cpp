@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -29,14 +29,16 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int
     return label;
 }
 
-QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title, int left, int top)
+// A light grey box with its title in the top left corner.
+QFrame *makeFrame(QWidget *parent, const QString &name, const QString &title, int left, int top)
 {
-    auto *frame = new QGroupBox(title, parent);
-    QPalette pal = frame->palette();
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    frame->setPalette(pal);
-    frame->setAutoFillBackground(true);
+    auto *frame = new QFrame(parent);
     Twips::place(frame, name, left, top, 2895, 1935);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgb(224, 224, 224);"
+                                        " border: 1px solid rgb(160, 160, 160); }")
+                             .arg(name));
+    auto *caption = new QLabel(title, frame);
+    Twips::place(caption, name + QStringLiteral("Caption"), 120, 60, 2655, 255);
     return frame;
 }
 
@@ -57,6 +59,12 @@ FFastStart::FFastStart(QWidget *parent)
 {
     setObjectName(QStringLiteral("FFastStart"));
     setWindowTitle(tr("Ondara Procedure guidate"));
+    // The layout was drawn for an 8-point sans serif; the condensed face
+    // keeps every caption inside its box.
+    QFont designFont(QStringLiteral("DejaVu Sans"));
+    designFont.setStretch(QFont::Condensed);
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -5,7 +5,7 @@
 #include <array>
 
 class QCheckBox;
-class QGroupBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -32,9 +32,9 @@ private:
     void Frame1_Click();
     void Frame2_Click();
 
-    QGroupBox *Frame1 = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    QGroupBox *Frame3 = nullptr;
+    QFrame *Frame1 = nullptr;
+    QFrame *Frame2 = nullptr;
+    QFrame *Frame3 = nullptr;
     std::array<QLabel *, 4> Image1{};
     QLabel *Image2_0 = nullptr;
     QLabel *Label1 = nullptr;

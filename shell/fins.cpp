@@ -21,6 +21,12 @@ FIns::FIns(QWidget *parent)
 {
     setObjectName(QStringLiteral("FIns"));
     setWindowTitle(tr("Inserimento"));
+    // The layout was drawn for an 8-point sans serif; the condensed face
+    // keeps every caption inside its box.
+    QFont designFont(QStringLiteral("DejaVu Sans"));
+    designFont.setStretch(QFont::Condensed);
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
 
     Label4 = new QLabel(tr("Nome:"), this);
     Text3 = new QLineEdit(this);

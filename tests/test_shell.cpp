@@ -490,6 +490,13 @@ private slots:
         QVERIFY(frame->graphWindow(false)->options());
     }
 
+    void standardButtonsSpeakItalian()
+    {
+        Os::installItalianTranslations(*qobject_cast<QApplication *>(qApp));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sì"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+    }
+
     void childFramesKeepTheClientSize()
     {
         MDIForm1 *frame = startQuietly();

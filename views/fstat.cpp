@@ -88,6 +88,12 @@ FStat::FStat(QWidget *parent)
 {
     setObjectName(QStringLiteral("FStat"));
     setWindowTitle(tr("Stato Odierno"));
+    // The layout was drawn for an 8-point sans serif; the condensed face
+    // keeps every caption inside its box.
+    QFont designFont(QStringLiteral("DejaVu Sans"));
+    designFont.setStretch(QFont::Condensed);
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
 
     struct Row
     {
@@ -121,10 +127,9 @@ FStat::FStat(QWidget *parent)
                     Qt::DotLine);
     new LineControl(this, QStringLiteral("Line5"), 4440, 120, 4440, 2040, Qt::SolidLine);
 
-    for (int k = 0; k < 4; ++k) {
+    // The bars get their extent from the values (showValues).
+    for (int k = 0; k < 4; ++k)
         m_shapes[k] = new BarControl(this, QStringLiteral("Shape1_%1").arg(k + 1), BarColors[k]);
-        Twips::place(m_shapes[k], m_shapes[k]->objectName(), BarLefts[k], TopLineY, BarWidth, 0);
-    }
 
     Command1 = new QPushButton(tr("&Chiudi"), this);
     Command2 = new QPushButton(tr("&?"), this);
