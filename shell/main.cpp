@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(Os::applicationName());
-    app.setApplicationDisplayName(QStringLiteral("Ondara"));
     app.setOrganizationName(Os::applicationName());
     app.setProperty("helpFile", QStringLiteral("Ondara.qch"));
     app.setWindowIcon(QIcon(QStringLiteral(":/platform/images/Ondara.svg")));
