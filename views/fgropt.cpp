@@ -17,6 +17,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -48,6 +50,12 @@ FGrOpt::FGrOpt(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("FGrOpt"));
+    // The design widths fit a narrow 8-point face; the default face is wider,
+    // so it is drawn condensed.
+    QFont small = font();
+    small.setPointSizeF(8);
+    small.setStretch(82);
+    setFont(small);
     buildControls();
     Confirmed = false;
     showValues();
@@ -56,28 +64,32 @@ FGrOpt::FGrOpt(QWidget *parent)
 
 void FGrOpt::buildControls()
 {
+    // Labels at their design corner; a heading (underline > 0) sits with its
+    // baseline just above the line that underlines it.
     struct Label
     {
         const char *name;
         const char *text;
-        int left, top;
+        int left, top, underline;
     };
     const Label labels[] = {
-        {"Label4", QT_TR_NOOP("Colori"), 1560, 120},
-        {"Label3", QT_TR_NOOP("Curva fisica"), 240, 480},
-        {"Label6", QT_TR_NOOP("Curva emotiva"), 240, 720},
-        {"Label7", QT_TR_NOOP("Curva intellettiva"), 240, 960},
-        {"Label8", QT_TR_NOOP("Curva media"), 240, 1200},
-        {"Label5", QT_TR_NOOP("Tracciamento"), 5160, 120},
-        {"Label2", QT_TR_NOOP("Giorni attorno alla data di calcolo"), 3720, 480},
-        {"Label1", QT_TR_NOOP("Varie"), 5400, 960},
-        {"Label9", QT_TR_NOOP("Posizione degli indici dei giorni:"), 3720, 1440},
+        {"Label4", QT_TR_NOOP("Colori"), 1560, 120, 240},
+        {"Label3", QT_TR_NOOP("Curva fisica"), 240, 480, 0},
+        {"Label6", QT_TR_NOOP("Curva emotiva"), 240, 720, 0},
+        {"Label7", QT_TR_NOOP("Curva intellettiva"), 240, 960, 0},
+        {"Label8", QT_TR_NOOP("Curva media"), 240, 1200, 0},
+        {"Label5", QT_TR_NOOP("Tracciamento"), 5160, 120, 240},
+        {"Label2", QT_TR_NOOP("Giorni attorno alla data di calcolo"), 3720, 480, 0},
+        {"Label1", QT_TR_NOOP("Varie"), 5400, 960, 1080},
+        {"Label9", QT_TR_NOOP("Posizione degli indici dei giorni:"), 3720, 1440, 0},
     };
+    const int ascent = fontMetrics().ascent();
     for (const Label &l : labels) {
         auto *label = new QLabel(tr(l.text), this);
         const QSize hint = label->sizeHint();
         label->setObjectName(QString::fromLatin1(l.name));
-        label->setGeometry(Twips::toPixelsX(l.left), Twips::toPixelsY(l.top), hint.width(), hint.height());
+        const int top = l.underline > 0 ? Twips::toPixelsY(l.underline) - 2 - ascent : Twips::toPixelsY(l.top);
+        label->setGeometry(Twips::toPixelsX(l.left), top, hint.width(), hint.height());
     }
 
     placeLine(this, "Line1", 120, 240, 3360, 240);

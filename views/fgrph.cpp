@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -108,11 +109,18 @@ FGrph::FGrph(QWidget *parent)
 
 FGrph::~FGrph() = default;
 
+QSize FGrph::sizeHint() const
+{
+    return QSize(Twips::toPixelsX(DefaultClientWidth), Twips::toPixelsY(DefaultClientHeight));
+}
+
 void FGrph::buildControls()
 {
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setToolTip(tr("Finestra del grafico"));
+    // Two-digit day labels fit a day width of 14 pixels, that of the default size.
+    Picture1->setFontPointSize(8);
 
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
@@ -256,6 +264,7 @@ void FGrph::SetOptions()
 void FGrph::Aggiorna()
 {
     // A window sized while hidden gets no resize event; lay it out first.
+    adoptFrameSize();
     if (size() != m_laidOutClient || ChildWindow::outerSize(this) != m_laidOutOuter) {
         const int drawsBefore = m_drawCount;
         Form_Resize();
@@ -305,8 +314,18 @@ void FGrph::resizeEvent(QResizeEvent *event)
     Form_Resize();
 }
 
+// A hidden frame does not lay out its widget when it is resized; the widget
+// takes the frame's client area itself, as the frame would on showing.
+void FGrph::adoptFrameSize()
+{
+    const QMdiSubWindow *frame = ChildWindow::frameOf(this);
+    if (frame && !frame->isVisible() && frame->contentsRect().size() != size())
+        resize(frame->contentsRect().size());
+}
+
 void FGrph::Form_Resize()
 {
+    adoptFrameSize();
     const QSize outer = ChildWindow::outerSize(this);
     m_laidOutClient = size();
     m_laidOutOuter = outer;

@@ -45,14 +45,17 @@ public:
     void Aggiorna();
     void Opt_Fatto(int16_t daysAround, uint8_t indexPosition, const std::array<StoredColor, 4> &colors);
 
-    // The window layout; runs on every resize. Public so that a caller that
-    // sizes a hidden window can lay it out at once.
+    // The window layout; runs on every resize. A window whose frame was sized
+    // while hidden is laid out by its next Aggiorna, or at once by this call.
     void Form_Resize();
 
     // The captions of mnuPopGiorno, mnuPopFis, mnuPopEm, mnuPopInt and
     // mnuPopMed for a right click at x (pixels of Picture1), or an empty list
     // when a click there shows no menu.
     QStringList popUpCaptions(int x) const;
+
+    // The default client size: the frame takes it when the window is added.
+    QSize sizeHint() const override;
 
     const Geometry &graphGeometry() const { return m_geometry; }
     // The day count of the first drawn day.
@@ -91,6 +94,7 @@ private:
     void DrawEnhanceBars();
 
     void buildControls();
+    void adoptFrameSize();
     std::array<QCheckBox *, 5> checkBoxes() const { return {Check1, Check2, Check3, Check4, Check5}; }
     void showHelpText(const QString &text);
     void setCheckColor(int index, StoredColor background, const QColor &text);

@@ -291,3 +291,8 @@ void FGrphSet::closeEvent(QCloseEvent *event)
     m_opt = nullptr;
     event->accept();
 }
+
+FGrSetOpt *FGrphSet::options() const
+{
+    return m_opt;
+}

@@ -38,7 +38,7 @@ public:
     DaySerial weekStart() const { return m_weekStart; }
     int32_t weekDayCount() const { return m_weekDayCount; }
     const std::array<StoredColor, 4> &chartColors() const { return m_chartColors; }
-    FGrSetOpt *options() const { return m_opt; }
+    FGrSetOpt *options() const;
 
     // 0 mean, 1 physical, 2 emotional, 3 intellectual.
     std::array<PictureBox *, 4> Picture1{};

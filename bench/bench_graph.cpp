@@ -1,0 +1,350 @@
+// Redraw cost of the graph window and of the weekly chart, each next to a
+// plain drawing of the same picture: one QPainter on one QImage, no picture
+// surface in between. The two run in the same process, and a summary of the
+// ratios is printed after the benchmark table.
+
+#include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "platform/colors.h"
+#include "platform/picturebox.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+#include "views/fgrsetopt.h" // fgrphset.h needs the complete type
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const QDate CalcDate(2024, 3, 15);
+const QDate BirthDate(1981, 12, 25);
+
+void setPerson(int daysAround)
+{
+    BiorhythmState &s = bio();
+    s = BiorhythmState{};
+    ApplyStartupValues(s, serialFromDate(CalcDate));
+    s.PersonName = QStringLiteral("Anna");
+    s.BirthDate = serialFromDate(BirthDate);
+    s.DaysAround = int16_t(daysAround);
+    s.StartDayNumber = ComputeStartDayNumber(s);
+}
+
+QPen picturePen(const QColor &color, int width, Qt::PenStyle style)
+{
+    return QPen(QBrush(color), std::max(width, 1), style,
+                style == Qt::SolidLine ? Qt::SquareCap : Qt::FlatCap);
+}
+
+// --- graph -------------------------------------------------------------------
+
+struct GraphCase
+{
+    std::string name;
+    QSize size; // client size
+    int halfSpan;
+    std::unique_ptr<FGrph> window;
+    FGrph::Geometry geometry;
+    int32_t firstDay = 0;
+    QFont font;
+    QImage reference;
+};
+
+// The graph window's picture with every curve, the bars and the labels on
+// the zero line, drawn straight into an image.
+void drawReferenceGraph(GraphCase &c)
+{
+    const FGrph::Geometry &g = c.geometry;
+    const BiorhythmState &s = bio();
+    QImage &image = c.reference;
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const double k23 = CycleConstant / 23, k28 = CycleConstant / 28, k33 = CycleConstant / 33;
+    const int32_t r23 = c.firstDay % 23, r28 = c.firstDay % 28, r33 = c.firstDay % 33;
+
+    for (int i = 0; i < 2 * g.N; ++i) {
+        const auto channel = [](double v) { return RoundHalfEven((RoundHalfEven(v) + 10) * 255 / 20.0); };
+        const QColor color(channel(std::sin(k23 * (r23 + i))), channel(std::sin(k28 * (r28 + i))),
+                           channel(std::sin(k33 * (r33 + i))));
+        p.fillRect(QRect(QPoint(g.L + i * g.S + 1, g.M + g.A), QPoint(g.L + (i + 1) * g.S - 1, g.M - g.A))
+                       .normalized(),
+                   color);
+    }
+
+    p.setPen(picturePen(toQColor(s.CurveColors[3]), 2, Qt::SolidLine));
+    const auto mean = [&](int i) {
+        return (std::sin(k23 * (r23 + i)) + std::sin(k28 * (r28 + i)) + std::sin(k33 * (r33 + i))) / 3;
+    };
+    for (int i = 1; i <= 2 * g.N; ++i)
+        p.drawLine(QLineF(float(g.L + (i - 1) * g.S), float(g.M - g.A * mean(i - 1)),
+                          float(g.L + i * g.S), float(g.M - g.A * mean(i))));
+
+    const struct
+    {
+        int period;
+        Qt::PenStyle style;
+        StoredColor color;
+    } cycles[] = {{23, Qt::DashLine, s.CurveColors[0]},
+                  {28, Qt::DashDotLine, s.CurveColors[1]},
+                  {33, Qt::DashDotDotLine, s.CurveColors[2]}};
+    for (const auto &cycle : cycles) {
+        const double k = CycleConstant / cycle.period;
+        const int32_t r = c.firstDay % cycle.period;
+        p.setPen(picturePen(toQColor(cycle.color), 1, cycle.style));
+        for (int i = 1; i <= 2 * g.N; ++i) {
+            const float x0 = float(g.L + (i - 1) * g.S), y0 = float(g.M - g.A * std::sin(k * (r + i - 1)));
+            const float x = float(g.L + i * g.S), y = float(g.M - g.A * std::sin(k * (r + i)));
+            for (int d = -1; d <= 1; ++d)
+                p.drawLine(QLineF(x0 + d, y0 + d, x + d, y + d));
+        }
+    }
+
+    const int right = g.L + 2 * g.N * g.S;
+    p.setPen(picturePen(Qt::black, 1, Qt::SolidLine));
+    p.drawLine(QLineF(g.L, g.M, right, g.M));
+    p.setPen(picturePen(QColor(150, 150, 150), 1, Qt::SolidLine));
+    for (int i = 0; i <= 2 * g.N; ++i)
+        p.drawLine(QLineF(g.L + i * g.S, g.M + g.A, g.L + i * g.S, g.M - g.A));
+    p.setFont(c.font);
+    p.setPen(Qt::black);
+    const double ascent = QFontMetricsF(c.font, &image).ascent();
+    for (int i = 0; i < 2 * g.N; ++i)
+        p.drawText(QPointF(g.L + i * g.S, g.M + ascent), shortDate(s.CalcDate - g.N + i).left(2));
+    p.setPen(picturePen(Qt::black, 2, Qt::SolidLine));
+    p.drawLine(QLineF(g.L + g.N * g.S, g.M + g.A, g.L + g.N * g.S, g.M - g.A));
+    p.drawLine(QLineF(g.L, g.M + g.A, right, g.M + g.A));
+    p.drawLine(QLineF(g.L, g.M - g.A, right, g.M - g.A));
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// --- weekly chart ------------------------------------------------------------
+
+struct WeekCase
+{
+    std::string name;
+    QSize size;
+    std::unique_ptr<FGrphSet> window;
+    std::array<QImage, 4> reference;
+};
+
+// The four weekly pictures: two bars a day, the label, the grid with the
+// weekday names, the borders and the box on the calculation date's column.
+void drawReferenceWeek(WeekCase &c)
+{
+    const BiorhythmState &s = bio();
+    const int periods[3] = {23, 28, 33};
+    const char *const labels[] = {"MEDIA", "FISICO", "EMOTIVO", "INTELLETTIVO"};
+    const std::array<StoredColor, 4> &colors = c.window->chartColors();
+    for (int n = 0; n < 4; ++n) {
+        QImage &image = c.reference[n];
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const PictureBox *pic = c.window->Picture1[n];
+        QFont font = pic->drawFont();
+        const int Wp = image.width(), Hp = image.height();
+        const int L = RoundHalfEven(Wp / 40.0);
+        const int top = RoundHalfEven(Hp / 40.0);
+        const int A = RoundHalfEven((Hp - 2 * top) / 2.0 - 200 / 15.0);
+        const int B = top + A;
+        const int W = RoundHalfEven((Wp - 2 * L - 200 / 15.0) / 7);
+        for (int i = 0; i < 7; ++i) {
+            for (double h : {0.0, 0.5}) {
+                double v[3];
+                for (int j = 0; j < 3; ++j)
+                    v[j] = std::sin(CycleConstant / periods[j] * ((c.window->weekDayCount() % periods[j] + i) + h));
+                const double u = n == 0 ? ((v[0] + v[1]) + v[2]) / 3 : v[n - 1];
+                const double x = L + (i + h) * W;
+                p.fillRect(QRect(QPoint(RoundHalfEven(x), RoundHalfEven(B - A * u)),
+                                 QPoint(RoundHalfEven(x + W / 2.0), B))
+                               .normalized(),
+                           toQColor(colors[DayClass(u)]));
+            }
+        }
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const QFontMetricsF bold(font, &image);
+        const QString label = QString::fromLatin1(labels[n]);
+        p.drawText(QPointF(Wp / 2.0 - bold.horizontalAdvance(label) / 2, B + A + bold.ascent()), label);
+        const double namesRow = B + A + bold.height();
+        font.setBold(false);
+        p.setFont(font);
+        const QFontMetricsF normal(font, &image);
+        p.setPen(picturePen(Qt::black, 1, Qt::SolidLine));
+        p.drawLine(QLineF(L, B, L + 7 * W, B));
+        for (int i = 0; i < 7; ++i) {
+            p.setPen(picturePen(QColor(150, 150, 150), 1, Qt::SolidLine));
+            p.drawLine(QLineF(L + i * W, B + A, L + i * W, B - A));
+            p.setPen(Qt::black);
+            p.drawText(QPointF(L + i * W, namesRow + normal.ascent()), weekdayAbbreviation(i + 1));
+        }
+        p.setPen(picturePen(QColor(150, 150, 150), 1, Qt::SolidLine));
+        p.drawLine(QLineF(L + 7 * W, B + A, L + 7 * W, B - A));
+        p.setPen(picturePen(Qt::black, 2, Qt::SolidLine));
+        p.drawLine(QLineF(L, B + A, L, B - A));
+        p.drawLine(QLineF(L, B + A, L + 7 * W, B + A));
+        p.drawLine(QLineF(L, B - A, L + 7 * W, B - A));
+        const int col = weekdayMondayFirst(s.CalcDate);
+        QPen outline = picturePen(toQColor(ColorBlue), 2, Qt::SolidLine);
+        outline.setJoinStyle(Qt::MiterJoin);
+        p.setPen(outline);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(QPoint(L + (col - 1) * W, B + A), QPoint(L + col * W, B - A)).normalized());
+    }
+}
+
+// --- summary -----------------------------------------------------------------
+
+// Forwards to the console and keeps the time of every run for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    SummaryReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // The windows are never shown: a hidden window lays itself out on its
+    // first redraw after being resized.
+    std::vector<std::unique_ptr<GraphCase>> graphs;
+    const QSize defaultSize = FGrph().sizeHint();
+    for (const auto &[label, size] : {std::pair{std::string("default"), defaultSize},
+                                      std::pair{std::string("1920x1080"), QSize(1920, 1080)}}) {
+        for (int n : {20, 200, 2000}) {
+            setPerson(n - 20);
+            auto c = std::make_unique<GraphCase>();
+            c->name = label + "/N:" + std::to_string(n);
+            c->size = size;
+            c->halfSpan = n;
+            c->window = std::make_unique<FGrph>();
+            c->window->setMinimumSize(0, 0);
+            c->window->resize(size);
+            c->window->Aggiorna();
+            c->geometry = c->window->graphGeometry();
+            c->firstDay = c->window->firstDrawnDay();
+            c->font = c->window->Picture1->drawFont();
+            c->reference = QImage(c->window->Picture1->image().size(), QImage::Format_RGB32);
+            graphs.push_back(std::move(c));
+        }
+    }
+    setPerson(0);
+
+    for (auto &c : graphs) {
+        GraphCase *gc = c.get();
+        benchmark::RegisterBenchmark(("Graph/FGrph/" + gc->name).c_str(), [gc](benchmark::State &state) {
+            setPerson(gc->halfSpan - 20);
+            for (auto _ : state)
+                gc->window->Aggiorna();
+            state.counters["diff_px"] = 0;
+            state.counters["days"] = 2 * gc->geometry.N + 1;
+            state.counters["S"] = gc->geometry.S;
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Graph/Reference/" + gc->name).c_str(), [gc](benchmark::State &state) {
+            setPerson(gc->halfSpan - 20);
+            for (auto _ : state) {
+                drawReferenceGraph(*gc);
+                benchmark::DoNotOptimize(gc->reference.constBits());
+            }
+            state.counters["days"] = 2 * gc->geometry.N + 1;
+            state.counters["S"] = gc->geometry.S;
+            // Pixels where the window's picture and the plain drawing differ.
+            state.counters["diff_px"] = differingPixels(gc->window->Picture1->image(), gc->reference);
+        })->Unit(benchmark::kMillisecond);
+    }
+
+    std::vector<std::unique_ptr<WeekCase>> weeks;
+    setPerson(0);
+    const QSize weekDefault = FGrphSet().sizeHint();
+    for (const auto &[label, size] : {std::pair{std::string("default"), weekDefault},
+                                      std::pair{std::string("1920x1080"), QSize(1920, 1080)}}) {
+        auto c = std::make_unique<WeekCase>();
+        c->name = label;
+        c->size = size;
+        c->window = std::make_unique<FGrphSet>();
+        c->window->setMinimumSize(0, 0);
+        c->window->resize(size);
+        c->window->Form_Resize();
+        for (int n = 0; n < 4; ++n)
+            c->reference[n] = QImage(c->window->Picture1[n]->image().size(), QImage::Format_RGB32);
+        weeks.push_back(std::move(c));
+    }
+    for (auto &c : weeks) {
+        WeekCase *wc = c.get();
+        benchmark::RegisterBenchmark(("Week/FGrphSet/" + wc->name).c_str(), [wc](benchmark::State &state) {
+            for (auto _ : state)
+                wc->window->RedrawAll();
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Week/Reference/" + wc->name).c_str(), [wc](benchmark::State &state) {
+            for (auto _ : state) {
+                drawReferenceWeek(*wc);
+                benchmark::DoNotOptimize(wc->reference[0].constBits());
+            }
+        })->Unit(benchmark::kMillisecond);
+    }
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-28s %12s %12s %8s\n", "case", "window ms", "plain ms", "ratio");
+    const auto row = [&](const std::string &group, const std::string &window, const std::string &name) {
+        const auto a = reporter.times.find(group + "/" + window + "/" + name);
+        const auto b = reporter.times.find(group + "/Reference/" + name);
+        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+            return;
+        std::printf("%-28s %12.3f %12.3f %8.2f\n", (group + "/" + name).c_str(), a->second, b->second,
+                    a->second / b->second);
+    };
+    for (const auto &c : graphs)
+        row("Graph", "FGrph", c->name);
+    for (const auto &c : weeks)
+        row("Week", "FGrphSet", c->name);
+    return 0;
+}

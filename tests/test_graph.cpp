@@ -1,0 +1,683 @@
+#include "tests/testsupport.h"
+
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "platform/childwindow.h"
+#include "platform/colors.h"
+#include "platform/osservices.h"
+#include "platform/picturebox.h"
+#include "shell/mdiform1.h"
+#include "views/fgropt.h"
+#include "views/fgrph.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QDate Calc(2024, 3, 15);
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb Grey = qRgb(150, 150, 150);
+
+// A birth date that puts all three cycles of the calculation date where the
+// predicate wants them.
+QDate birthWhere(const std::function<bool(double)> &wanted)
+{
+    for (int d = 1000; d < 1000 + CommonPeriod; ++d) {
+        if (wanted(CycleValue(PeriodPhysical, d)) && wanted(CycleValue(PeriodEmotional, d))
+            && wanted(CycleValue(PeriodIntellectual, d)))
+            return Calc.addDays(-d);
+    }
+    return {};
+}
+
+bool dark(QRgb c)
+{
+    return qGray(c) < 100;
+}
+
+// Dark pixels in a rectangle of the picture.
+int darkPixels(const QImage &image, int x1, int y1, int x2, int y2)
+{
+    int count = 0;
+    for (int y = std::max(y1, 0); y < std::min(y2, image.height()); ++y)
+        for (int x = std::max(x1, 0); x < std::min(x2, image.width()); ++x)
+            count += dark(image.pixel(x, y));
+    return count;
+}
+
+// Pixels in one of the bar colours: every channel 115, 128 or 140.
+int barPixels(const QImage &image)
+{
+    const auto bar = [](int c) { return c == 115 || c == 128 || c == 140; };
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            count += bar(qRed(c)) && bar(qGreen(c)) && bar(qBlue(c));
+        }
+    return count;
+}
+
+// Runs of non-white pixels along a row: the vertical lines it crosses.
+QList<QPair<int, QRgb>> linesOnRow(const QImage &image, int y)
+{
+    QList<QPair<int, QRgb>> lines;
+    bool inLine = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y);
+        if (c == White) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.append({x, c});
+        else if (c == Black)
+            lines.last().second = Black;
+        inLine = true;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestGraph : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void enhanceBarColours_data();
+    void enhanceBarColours();
+    void gridAndCalculationLine();
+    void dayLabels_data();
+    void dayLabels();
+    void rightClick();
+    void smallWindowAndShortSpan();
+    void hiddenWindowSizedForExport();
+
+    void checkBoxWaitsForAggiorna();
+    void setCuEncIKeepsCheck5();
+    void largerDaysAround();
+    void optionsDialogOfTheWindow();
+
+    void daysAroundParsing_data();
+    void daysAroundParsing();
+    void confirmWithSystemOpen();
+    void nothingWritten_data();
+    void nothingWritten();
+    void colourAndPositionConfirmed();
+    void positionOutsideTheList();
+
+private:
+    // A graph window of the current person, shown in the main window.
+    FGrph *openGraph();
+    FGrOpt *openDialog(int16_t daysAround = 0, uint8_t indexPosition = 2);
+
+    std::unique_ptr<TestEnv> m_env;
+};
+
+void TestGraph::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    m_env->startMainWindow();
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), Calc);
+}
+
+void TestGraph::cleanup()
+{
+    m_env.reset();
+}
+
+FGrph *TestGraph::openGraph()
+{
+    auto *w = new FGrph;
+    m_env->mainWindow()->addChild(w);
+    w->setWindowTitle(QStringLiteral("Grafico di ") + bio().PersonName);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+FGrOpt *TestGraph::openDialog(int16_t daysAround, uint8_t indexPosition)
+{
+    auto *dialog = new FGrOpt;
+    const std::array<StoredColor, 4> colors{ColorBlue, ColorRed, ColorGreen, ColorYellow};
+    dialog->SetOptVal(daysAround, indexPosition, colors.data());
+    m_env->mainWindow()->addChild(dialog, true);
+    dialog->show();
+    return dialog;
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void TestGraph::enhanceBarColours_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("all above 0.5") << birthWhere([](double v) { return v > 0.6; }) << 140;
+    QTest::newRow("all below -0.5") << birthWhere([](double v) { return v < -0.6; }) << 115;
+    QTest::newRow("all between") << birthWhere([](double v) { return std::abs(v) < 0.4; }) << 128;
+}
+
+void TestGraph::enhanceBarColours()
+{
+    QFETCH(QDate, birth);
+    QFETCH(int, grey);
+    QVERIFY(birth.isValid());
+    setPerson(QStringLiteral("Anna"), birth, Calc);
+    bio().CurveVisible = {false, false, false, false, true};
+    FGrph *w = openGraph();
+    const FGrph::Geometry g = w->graphGeometry();
+    // The cell right of the calculation date, below the zero line and its labels.
+    const QImage image = w->Picture1->image();
+    QCOMPARE(image.pixel(g.L + g.N * g.S + g.S / 2, g.M + g.A / 2), qRgb(grey, grey, grey));
+    QCOMPARE(image.pixel(g.L + g.N * g.S + g.S / 2, g.M - g.A / 2), qRgb(grey, grey, grey));
+}
+
+void TestGraph::gridAndCalculationLine()
+{
+    bio().CurveVisible = {false, false, false, false, false};
+    FGrph *w = openGraph();
+    const FGrph::Geometry g = w->graphGeometry();
+    QCOMPARE(g.N, 20);
+    QVERIFY(g.S >= 4);
+    const QImage image = w->Picture1->image();
+
+    const auto lines = linesOnRow(image, g.M - g.A / 2);
+    QCOMPARE(lines.size(), 41);
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(std::abs(lines[i].first - (g.L + i * g.S)) <= 1, qPrintable(QString::number(i)));
+        QCOMPARE(lines[i].second, i == 20 ? Black : Grey);
+    }
+    // The zero line and the two borders are black from the first to the last grid line.
+    for (int x : {g.L + 1, g.L + g.S / 2, g.L + 2 * g.N * g.S - 1}) {
+        QCOMPARE(image.pixel(x, g.M), Black);
+        QVERIFY(image.pixel(x, g.M - g.A) == Black || image.pixel(x, g.M - g.A + 1) == Black);
+        QVERIFY(image.pixel(x, g.M + g.A) == Black || image.pixel(x, g.M + g.A - 1) == Black);
+    }
+    QCOMPARE(image.pixel(g.L + 2 * g.N * g.S + 3, g.M), White);
+    QCOMPARE(w->Text4->toPlainText(),
+             QStringLiteral("--> La finestra grafico mostra l'andamento delle curve scelte in un arco "
+                            "di giorni attorno a quello utilizzato nella data di calcolo.\n\n--> "
+                            "Cliccando col tasto destro sul grafico apparirà un piccolo menu con le "
+                            "statistiche parziali del punto prescelto.\n\n--> Si possono selezionare "
+                            "le curve desiderate nel grafico nel riquadro in basso a destra. Sarà "
+                            "necessario premere il tasto Aggiorna perchè i cambiamenti vengano "
+                            "effettuati."));
+    QCOMPARE(w->Text1->text(), longDate(serialFromDate(Calc)));
+    QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-20))));
+    QCOMPARE(w->Text3->text(), longDate(serialFromDate(Calc.addDays(20))));
+}
+
+void TestGraph::dayLabels_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("0 none") << 0;
+    QTest::newRow("1 top") << 1;
+    QTest::newRow("2 zero line") << 2;
+    QTest::newRow("3 bottom") << 3;
+}
+
+void TestGraph::dayLabels()
+{
+    QFETCH(int, position);
+    bio().IndexPosition = uint8_t(position);
+    bio().CurveVisible = {false, false, false, false, false};
+    FGrph *w = openGraph();
+    const FGrph::Geometry g = w->graphGeometry();
+    const QImage image = w->Picture1->image();
+    const int h = RoundHalfEven(w->Picture1->TextHeight(QStringLiteral("0")));
+    const int labelWidth = RoundHalfEven(w->Picture1->TextWidth(QStringLiteral("00")));
+    QVERIFY(h > 6 && 2 * h < g.A);
+    QVERIFY(labelWidth < 2 * g.S);
+
+    // Row bands of the three label places, clear of the black lines.
+    const int bands[4][2] = {{0, 0},
+                             {g.M - g.A + 2, g.M - g.A + h - 1},
+                             {g.M + 2, g.M + h - 1},
+                             {g.M + g.A - h + 1, g.M + g.A - 2}};
+    for (int band = 1; band <= 3; ++band) {
+        // Cells 0 .. 2N - 1 carry a label; the last grid line none (right
+        // of where the label before it ends).
+        for (int i = 0; i <= 2 * g.N; ++i) {
+            const int x = g.L + i * g.S;
+            const bool last = i == 2 * g.N;
+            const int from = last ? std::max(x + 2, x - g.S + labelWidth + 1) : x + 2;
+            const int to = last ? x + labelWidth : x + g.S - 1;
+            const int found = darkPixels(image, from, bands[band][0], to, bands[band][1]);
+            const bool expected = band == position && i < 2 * g.N;
+            QVERIFY2((found > 0) == expected,
+                     qPrintable(QStringLiteral("band %1 cell %2: %3").arg(band).arg(i).arg(found)));
+        }
+    }
+}
+
+void TestGraph::rightClick()
+{
+    FGrph *w = openGraph();
+    const FGrph::Geometry g = w->graphGeometry();
+    const int right = g.L + 2 * g.N * g.S;
+    QVERIFY(w->popUpCaptions(g.L).isEmpty());
+    QVERIFY(w->popUpCaptions(right).isEmpty());
+    QVERIFY(!w->popUpCaptions(right - 1).isEmpty());
+
+    // x = L + 1 is the first shown day.
+    const int32_t first = DayCount(bio().BirthDate, serialFromDate(Calc.addDays(-20)));
+    const QStringList expected = {
+        QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc.addDays(-20))),
+        QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, first))),
+        QStringLiteral("Emotivo: %1").arg(ScaledValue(CycleValue(28, first))),
+        QStringLiteral("Intellettivo: %1").arg(ScaledValue(CycleValue(33, first))),
+        QStringLiteral("Media: %1").arg(ScaledValue(CycleAverage(first))),
+    };
+    QCOMPARE(w->popUpCaptions(g.L + 1), expected);
+    // Half a day width rounds to the even neighbour; the calculation date is day N.
+    QCOMPARE(w->popUpCaptions(g.L + g.N * g.S).first(),
+             QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc)));
+
+    MDIForm1 *main = m_env->mainWindow();
+    QMenu *menu = main->popUpMenu();
+    const auto captions = [main] {
+        QStringList texts;
+        for (const char *name : {"mnuPopGiorno", "mnuPopFis", "mnuPopEm", "mnuPopInt", "mnuPopMed"})
+            texts << main->menuItem(QString::fromLatin1(name))->text();
+        return texts;
+    };
+    const QStringList before = captions();
+    QTest::mouseClick(w->Picture1, Qt::RightButton, {}, QPoint(g.L, g.M));
+    QTest::mouseClick(w->Picture1, Qt::RightButton, {}, QPoint(right, g.M));
+    QTest::mouseClick(w->Picture1, Qt::LeftButton, {}, QPoint(g.L + 1, g.M));
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(captions(), before);
+
+    // The clicked window becomes the active one, whose options "Opzioni" opens.
+    FGrph *other = openGraph();
+    QCOMPARE(main->mdiArea()->activeSubWindow(), ChildWindow::frameOf(other));
+    QTest::mouseClick(w->Picture1, Qt::RightButton, {}, QPoint(g.L + 1, g.M));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(captions(), expected);
+    QCOMPARE(main->mdiArea()->activeSubWindow(), ChildWindow::frameOf(w));
+    menu->hide();
+    main->menuItem(QStringLiteral("mnuPopOpt"))->trigger();
+    QVERIFY(w->options());
+    QVERIFY(!other->options());
+}
+
+void TestGraph::smallWindowAndShortSpan()
+{
+    // A file may hold a days-around value that leaves no day on either side:
+    // the window then shows one day on each side.
+    bio().DaysAround = -25;
+    FGrph *w = openGraph();
+    QCOMPARE(w->graphGeometry().N, 1);
+    QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-1))));
+    QCOMPARE(w->popUpCaptions(w->graphGeometry().L + w->graphGeometry().N * w->graphGeometry().S).first(),
+             QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc)));
+    const int32_t calcDay = DayCount(bio().BirthDate, serialFromDate(Calc));
+    const FGrph::Geometry g = w->graphGeometry();
+    QCOMPARE(w->popUpCaptions(g.L + g.S).at(1), QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
+
+    // Confirming 20 days moves the first day by the change from the stored value.
+    w->Opt_Fatto(0, 2, {ColorBlue, ColorRed, ColorGreen, ColorYellow});
+    const FGrph::Geometry g20 = w->graphGeometry();
+    QCOMPARE(g20.N, 20);
+    QCOMPARE(w->popUpCaptions(g20.L + g20.N * g20.S).at(1),
+             QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
+
+    // Far too small windows: no negative sizes, no failure; a window with
+    // no room for its picture keeps the picture it had.
+    w->setMinimumSize(0, 0);
+    ChildWindow::frameOf(w)->setMinimumSize(0, 0);
+    for (const QSize size : {QSize(20, 10), QSize(300, 1), QSize(0, 0), QSize(1, 300)}) {
+        const QSize picture = w->Picture1->size();
+        w->resize(size);
+        w->Form_Resize();
+        w->Aggiorna();
+        const FGrph::Geometry t = w->graphGeometry();
+        QVERIFY(w->Picture1->width() > 0 && w->Picture1->height() > 0);
+        QVERIFY(t.L >= 0 && t.A >= 0 && t.S >= 0 && t.M >= 0);
+        if (size.width() <= 1)
+            QCOMPARE(w->Picture1->size(), picture);
+        QVERIFY(w->popUpCaptions(t.L + 1).isEmpty() == (t.S == 0));
+    }
+}
+
+void TestGraph::hiddenWindowSizedForExport()
+{
+    // The export sizes the frame of a window that was never shown, then redraws.
+    auto *w = new FGrph;
+    QMdiSubWindow *frame = m_env->mainWindow()->addChild(w);
+    const QSize decoration = frame->size() - w->size();
+    ChildWindow::moveOuter(w, QPoint(0, 0));
+    ChildWindow::setOuterSize(w, QSize(1000, 700));
+    w->SetCuEncI(false);
+    w->Aggiorna();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->size(), QSize(1000, 700) - decoration);
+    // Margins of a fortieth of the outer size; three fifths of what is left
+    // under the top margin for the picture.
+    const int u = RoundHalfEven((700 - 2 * 18 - 200 / 15.0) / 5);
+    QCOMPARE(w->Picture1->geometry(), QRect(25, 18, w->width() - 50, 3 * u));
+    QCOMPARE(w->Picture1->image().size(), w->Picture1->size());
+    const FGrph::Geometry g = w->graphGeometry();
+    QCOMPARE(g.L, RoundHalfEven(w->Picture1->width() / 40.0));
+    QCOMPARE(g.S, RoundHalfEven((w->Picture1->width() - 2.0 * g.L) / 40));
+    // The bars cover most of the plot; without them only a few smoothed
+    // label pixels happen to share their colours.
+    const int area = w->Picture1->width() * w->Picture1->height();
+    QVERIFY(barPixels(w->Picture1->image()) < area / 100);
+    w->SetCuEncI(true);
+    w->Aggiorna();
+    QVERIFY(barPixels(w->Picture1->image()) > area / 2);
+}
+
+// --- controls ----------------------------------------------------------------
+
+void TestGraph::checkBoxWaitsForAggiorna()
+{
+    FGrph *w = openGraph();
+    const QImage before = w->Picture1->image();
+    QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(6, w->Check1->height() / 2));
+    QVERIFY(!w->Check1->isChecked());
+    QCOMPARE(w->Picture1->image(), before);
+    QCOMPARE(w->Text4->toPlainText(),
+             QStringLiteral("--> La curva fisica rappresenta lo stato fisico della persona in esame.\n\n"
+                            "--> Perchè i cambiamenti diventino definitivi nel grafico occorre premere "
+                            "il tasto Aggiorna."));
+
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(w->Picture1->image() != before);
+    QVERIFY(w->Text4->toPlainText().startsWith(QStringLiteral("--> La finestra grafico")));
+
+    // Back on: the same picture as at the start.
+    w->Check1->click();
+    w->Aggiorna();
+    QCOMPARE(w->Picture1->image(), before);
+}
+
+void TestGraph::setCuEncIKeepsCheck5()
+{
+    FGrph *w = openGraph();
+    const FGrph::Geometry g = w->graphGeometry();
+    // A bar pixel of the cell after the calculation date, clear of the curves
+    // at the bottom edge of the plot.
+    const QPoint bar(g.L + g.N * g.S + g.S / 2, g.M + g.A - 3);
+    const auto barShown = [&] { return qRed(w->Picture1->image().pixel(bar)) != 255; };
+    QVERIFY(w->Check5->isChecked());
+    QVERIFY(barShown());
+
+    w->SetCuEncI(false);
+    QVERIFY(barShown());
+    w->Aggiorna();
+    QVERIFY(!barShown());
+    QVERIFY(w->Check5->isChecked());
+
+    w->SetCuEncI(true);
+    w->Aggiorna();
+    QVERIFY(barShown());
+    QVERIFY(w->Check5->isChecked());
+}
+
+void TestGraph::largerDaysAround()
+{
+    FGrph *w = openGraph();
+    w->SetOptions();
+    FGrOpt *dialog = w->options();
+    QVERIFY(dialog);
+    dialog->Text1->setText(QStringLiteral("28"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QVERIFY(!w->options());
+
+    const FGrph::Geometry g = w->graphGeometry();
+    QCOMPARE(g.N, 28);
+    QCOMPARE(w->Text1->text(), longDate(serialFromDate(Calc)));
+    QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-28))));
+    QCOMPARE(w->Text3->text(), longDate(serialFromDate(Calc.addDays(28))));
+
+    // The calculation-date line is still the middle one and still carries
+    // the calculation date's values.
+    bio().CurveVisible = {false, false, false, false, false};
+    w->SetCuEncI(false);
+    for (QCheckBox *box : {w->Check1, w->Check2, w->Check3, w->Check4})
+        box->setChecked(false);
+    w->Aggiorna();
+    const auto lines = linesOnRow(w->Picture1->image(), g.M - g.A / 2);
+    QVERIFY(g.L + 2 * g.N * g.S < w->Picture1->width());
+    QCOMPARE(lines.size(), 57);
+    QCOMPARE(lines[28].second, Black);
+    const int32_t calcDay = DayCount(bio().BirthDate, serialFromDate(Calc));
+    QCOMPARE(w->popUpCaptions(g.L + g.N * g.S),
+             QStringList({QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc)),
+                          QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))),
+                          QStringLiteral("Emotivo: %1").arg(ScaledValue(CycleValue(28, calcDay))),
+                          QStringLiteral("Intellettivo: %1").arg(ScaledValue(CycleValue(33, calcDay))),
+                          QStringLiteral("Media: %1").arg(ScaledValue(CycleAverage(calcDay)))}));
+}
+
+void TestGraph::optionsDialogOfTheWindow()
+{
+    FGrph *w = openGraph();
+    w->SetOptions();
+    FGrOpt *dialog = w->options();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Opzioni per il Grafico di Anna"));
+    QCOMPARE(dialog->Text1->text(), QStringLiteral("20"));
+    QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("Centro"));
+    w->SetOptions();
+    QCOMPARE(w->options(), dialog);
+    QCOMPARE(m_env->mainWindow()->findChildren<FGrOpt *>().size(), 1);
+
+    // The dialog's colours reach the check boxes when confirmed.
+    m_env->prompts().answerColor(rgbColor(10, 20, 30));
+    QTest::mouseClick(dialog->Picture1[3], Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    QVERIFY(!w->options());
+    QCOMPARE(w->Check4->palette().color(QPalette::Window), QColor(10, 20, 30));
+    QCOMPARE(bio().CurveColors[3], rgbColor(10, 20, 30));
+
+    // Closing the window closes its open dialog without confirming it.
+    w->SetOptions();
+    dialog = w->options();
+    QVERIFY(dialog && dialog != nullptr);
+    QSignalSpy fatto(dialog, &FGrOpt::Fatto);
+    bio().BioModified = false;
+    QVERIFY(ChildWindow::close(w));
+    QVERIFY(!ChildWindow::isOpen(dialog));
+    QCOMPARE(fatto.count(), 0);
+    QVERIFY(!bio().BioModified);
+}
+
+// --- options dialog ----------------------------------------------------------
+
+void TestGraph::daysAroundParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("message");
+    const QString small = QStringLiteral("Valore di giorni attorno alla data di calcolo troppo piccola.\r\n"
+                                         "Il valore sarà reimpostato ad 1");
+    const QString large = QStringLiteral("Valore di giorni attorno alla data di calcolo troppo grande.\r\n"
+                                         "Il valore precedente sarà mantenuto");
+    QTest::newRow("25") << "25" << 5 << QString();
+    QTest::newRow("1") << "1" << -19 << QString();
+    QTest::newRow("leading blanks") << "  7" << -13 << QString();
+    QTest::newRow("12abc") << "12abc" << -8 << QString();
+    QTest::newRow("2.5 to even") << "2.5" << -18 << QString();
+    QTest::newRow("3.5 to even") << "3.5" << -16 << QString();
+    QTest::newRow("plus sign") << "+21" << 1 << QString();
+    QTest::newRow("0.5 to even") << "0.5" << -19 << small;
+    QTest::newRow("empty") << "" << -19 << small;
+    QTest::newRow("0") << "0" << -19 << small;
+    QTest::newRow("-3") << "-3" << -19 << small;
+    QTest::newRow("letters") << "abc" << -19 << small;
+    QTest::newRow("huge negative") << "-99999999999999999999" << -19 << small;
+    QTest::newRow("largest") << "32787" << 32767 << QString();
+    QTest::newRow("too large") << "32788" << 4 << large;
+    QTest::newRow("huge") << "1" + QString(30, QLatin1Char('0')) << 4 << large;
+}
+
+void TestGraph::daysAroundParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(int, stored);
+    QFETCH(QString, message);
+    bio().DaysAround = 4;
+    FGrOpt *dialog = openDialog(4);
+    QCOMPARE(dialog->Text1->text(), QStringLiteral("24"));
+    QSignalSpy fatto(dialog, &FGrOpt::Fatto);
+    dialog->Text1->setText(text);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+    QCOMPARE(m_env->prompts().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Ondara")});
+    QCOMPARE(bio().DaysAround, int16_t(stored));
+    QVERIFY(bio().BioModified);
+    QCOMPARE(fatto.count(), 1);
+    QCOMPARE(fatto.at(0).at(0).value<int16_t>(), int16_t(stored));
+    QVERIFY(!ChildWindow::isOpen(dialog));
+}
+
+void TestGraph::confirmWithSystemOpen()
+{
+    bio().SystemOpen = true;
+    const BiorhythmState before = bio();
+    FGrOpt *dialog = openDialog();
+    QSignalSpy fatto(dialog, &FGrOpt::Fatto);
+    m_env->prompts().answerColor(rgbColor(1, 2, 3));
+    QTest::mouseClick(dialog->Picture1[0], Qt::LeftButton, {}, QPoint(2, 2));
+    dialog->Text1->setText(QStringLiteral("25"));
+    QTest::keyClick(dialog->Combo1, Qt::Key_Up);
+    QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("Alto"));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+    QCOMPARE(bio().CurveColors, before.CurveColors);
+    QCOMPARE(bio().DaysAround, before.DaysAround);
+    QCOMPARE(bio().IndexPosition, before.IndexPosition);
+    QVERIFY(!bio().BioModified);
+    QCOMPARE(fatto.count(), 1);
+    QCOMPARE(fatto.at(0).at(0).value<int16_t>(), int16_t(5));
+    QCOMPARE(fatto.at(0).at(1).value<uint8_t>(), uint8_t(1));
+    const auto colors = fatto.at(0).at(2).value<std::array<StoredColor, 4>>();
+    QCOMPARE(colors[0], rgbColor(1, 2, 3));
+    QCOMPARE(colors[1], ColorRed);
+}
+
+void TestGraph::nothingWritten_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("cancel after a colour") << 0;
+    QTest::newRow("close box after a colour") << 1;
+    QTest::newRow("defaults then cancel") << 2;
+}
+
+void TestGraph::nothingWritten()
+{
+    QFETCH(int, action);
+    bio().CurveColors = {rgbColor(9, 9, 9), rgbColor(8, 8, 8), rgbColor(7, 7, 7), rgbColor(6, 6, 6), 0};
+    bio().DaysAround = 10;
+    bio().IndexPosition = 3;
+    const BiorhythmState before = bio();
+    auto *dialog = new FGrOpt;
+    dialog->SetOptVal(10, 3, bio().CurveColors.data());
+    m_env->mainWindow()->addChild(dialog, true);
+    dialog->show();
+    QSignalSpy fatto(dialog, &FGrOpt::Fatto);
+    dialog->Text1->setText(QStringLiteral("3"));
+
+    if (action == 2) {
+        QTest::mouseClick(dialog->Command3, Qt::LeftButton);
+        QCOMPARE(dialog->Text1->text(), QStringLiteral("20"));
+        QCOMPARE(dialog->Combo1->currentIndex(), 2);
+        QCOMPARE(dialog->Picture1[0]->image().pixel(1, 1), qRgb(0, 0, 255));
+        QCOMPARE(dialog->Picture1[3]->image().pixel(1, 1), qRgb(255, 255, 0));
+        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    } else {
+        m_env->prompts().answerColor(rgbColor(200, 100, 50));
+        QTest::mouseClick(dialog->Picture1[2], Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(dialog->Picture1[2]->image().pixel(1, 1), qRgb(200, 100, 50));
+        if (action == 0)
+            QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        else
+            ChildWindow::frameOf(dialog)->close();
+    }
+    QVERIFY(!ChildWindow::isOpen(dialog));
+    QCOMPARE(fatto.count(), 0);
+    QCOMPARE(bio().CurveColors, before.CurveColors);
+    QCOMPARE(bio().DaysAround, before.DaysAround);
+    QCOMPARE(bio().IndexPosition, before.IndexPosition);
+    QVERIFY(!bio().BioModified);
+    QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestGraph::colourAndPositionConfirmed()
+{
+    FGrOpt *dialog = openDialog();
+    // A cancelled colour dialog keeps the swatch; the chooser starts from it.
+    m_env->prompts().answerColor(std::nullopt);
+    QTest::mouseClick(dialog->Picture1[1], Qt::LeftButton, {}, QPoint(2, 2));
+    m_env->prompts().answerColor(rgbColor(0, 128, 255));
+    QTest::mouseClick(dialog->Picture1[2], Qt::LeftButton, {}, QPoint(2, 2));
+    const auto &shown = m_env->prompts().shown();
+    QCOMPARE(shown.size(), size_t(2));
+    QCOMPARE(shown[0].title, QStringLiteral("Scegli il colore"));
+    QCOMPARE(shown[0].extra, QString::number(ColorRed));
+    QCOMPARE(shown[1].extra, QString::number(ColorGreen));
+
+    // The position is the picked item's index.
+    QTest::keyClick(dialog->Combo1, Qt::Key_Down);
+    QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("Basso"));
+    QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+    QCOMPARE(m_env->helpRequests(), QStringList{QStringLiteral("Ondara.qch::/2person.html")});
+    QVERIFY(ChildWindow::isOpen(dialog));
+
+    QTest::keyClick(dialog->Combo1, Qt::Key_Enter);
+    QVERIFY(!ChildWindow::isOpen(dialog));
+    QCOMPARE(bio().CurveColors[1], ColorRed);
+    QCOMPARE(bio().CurveColors[2], rgbColor(0, 128, 255));
+    QCOMPARE(bio().IndexPosition, uint8_t(3));
+    QCOMPARE(bio().DaysAround, int16_t(0));
+    QVERIFY(bio().BioModified);
+}
+
+void TestGraph::positionOutsideTheList()
+{
+    FGrOpt *dialog = openDialog(0, 7);
+    QCOMPARE(dialog->Combo1->currentIndex(), -1);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QCOMPARE(bio().IndexPosition, uint8_t(7));
+
+    // A graph with such a position writes its labels at the bottom.
+    bio().CurveVisible = {false, false, false, false, false};
+    FGrph *w = openGraph();
+    const FGrph::Geometry g = w->graphGeometry();
+    const int h = RoundHalfEven(w->Picture1->TextHeight(QStringLiteral("0")));
+    QVERIFY(darkPixels(w->Picture1->image(), g.L + 2, g.M + g.A - h + 1, g.L + g.S - 1, g.M + g.A - 2) > 0);
+
+    // Picking an item replaces it.
+    dialog = openDialog(0, 7);
+    QTest::keyClick(dialog->Combo1, Qt::Key_Down);
+    QCOMPARE(dialog->Combo1->currentIndex(), 0);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QCOMPARE(bio().IndexPosition, uint8_t(0));
+}
+
+QTEST_MAIN(TestGraph)
+#include "test_graph.moc"
