@@ -17,6 +17,32 @@ PictureBox::PictureBox(QWidget *parent)
     m_image.fill(BackColor);
 }
 
+PictureBox::~PictureBox()
+{
+    endPainting();
+}
+
+const QImage &PictureBox::image() const
+{
+    endPainting();
+    return m_image;
+}
+
+QPainter &PictureBox::painter()
+{
+    if (!m_painter)
+        m_painter = std::make_unique<QPainter>(&m_image);
+    return *m_painter;
+}
+
+void PictureBox::endPainting() const
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+}
+
 void PictureBox::setBounds(const QRect &bounds)
 {
     setGeometry(bounds);
@@ -29,6 +55,7 @@ bool PictureBox::adoptSize(const QSize &requested)
     const QSize size(std::max(requested.width(), 1), std::max(requested.height(), 1));
     if (m_image.size() == size)
         return false;
+    endPainting();
     QImage next(size, QImage::Format_RGB32);
     next.fill(BackColor);
     QPainter p(&next);
@@ -55,6 +82,7 @@ void PictureBox::setFontPointSize(double points)
 
 void PictureBox::Cls()
 {
+    endPainting();
     m_image.fill(BackColor);
     CurrentX = 0;
     CurrentY = 0;
@@ -73,7 +101,7 @@ QPen PictureBox::pen(const QColor &color) const
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor &color)
 {
-    QPainter p(&m_image);
+    QPainter &p = painter();
     p.setPen(pen(color));
     p.drawLine(QLineF(x1, y1, x2, y2));
     update();
@@ -85,7 +113,7 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor &c
     const QRect r = QRect(QPoint(RoundHalfEven(x1), RoundHalfEven(y1)),
                           QPoint(RoundHalfEven(x2), RoundHalfEven(y2)))
                         .normalized();
-    QPainter p(&m_image);
+    QPainter &p = painter();
     if (filled) {
         p.fillRect(r, c);
     } else {
@@ -100,7 +128,7 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor &c
 
 void PictureBox::Print(const QString &text)
 {
-    QPainter p(&m_image);
+    QPainter &p = painter();
     p.setFont(m_font);
     p.setPen(ForeColor);
     const QFontMetricsF fm(m_font, &m_image);
@@ -122,6 +150,7 @@ double PictureBox::TextHeight(const QString &) const
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    endPainting();
     QPainter p(this);
     p.drawImage(0, 0, m_image);
     if (m_image.width() < width() || m_image.height() < height()) {

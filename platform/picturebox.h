@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 // A picture surface that keeps what is drawn on it in a persistent image:
 // the widget only shows the image, so a covered and uncovered picture needs
 // no redraw, and the export reads the image directly. Coordinates are pixels
@@ -14,13 +16,15 @@ class PictureBox : public QWidget
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
+    ~PictureBox() override;
 
     // Moves and sizes the picture. When the size changes the image is resized
     // at once (also while hidden) and resized() is emitted before returning.
     void setBounds(const QRect &bounds);
     void setBounds(int x, int y, int w, int h) { setBounds(QRect(x, y, w, h)); }
 
-    const QImage &image() const { return m_image; }
+    // The drawn image; drawing still in progress is finished first.
+    const QImage &image() const;
 
     QColor BackColor;
     QColor ForeColor;
@@ -59,7 +63,13 @@ protected:
 private:
     bool adoptSize(const QSize &size);
     QPen pen(const QColor &color) const;
+    // One painter stays open on the image across drawing calls, so a redraw
+    // of many lines does not pay for a painter per line; it is ended before
+    // the image is read, shown, cleared or resized.
+    QPainter &painter();
+    void endPainting() const;
 
     QImage m_image;
     QFont m_font;
+    mutable std::unique_ptr<QPainter> m_painter;
 };
