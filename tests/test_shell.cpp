@@ -10,6 +10,7 @@
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fgrsetopt.h"
+#include "views/fopt.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
 
@@ -488,6 +489,44 @@ private slots:
         QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), frame->graphWindow(false));
         frame->menuItem(QStringLiteral("mnuPopOpt"))->trigger();
         QVERIFY(frame->graphWindow(false)->options());
+    }
+
+    void toolbarButtonsRunTheirCommands()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().AutoGraph = false;
+        enter(frame);
+        frame->toolbarButton(QStringLiteral("Settimana"))->trigger();
+        frame->toolbarButton(QStringLiteral("Statistica"))->trigger();
+        frame->toolbarButton(QStringLiteral("Previsione"))->trigger();
+        QVERIFY(frame->weekWindow(false) && frame->statWindow(false) && frame->forecastWindow(false));
+        QCOMPARE(frame->graphWindow(false), nullptr);
+        frame->toolbarButton(QStringLiteral("Grafico"))->trigger();
+        QVERIFY(frame->graphWindow(false));
+        QCOMPARE(frame->optionsHub(false), nullptr);
+        frame->Toolbar1_ButtonClick(QStringLiteral("Opzioni"));
+        QVERIFY(frame->optionsHub(false) && frame->optionsHub(false)->isVisible());
+    }
+
+    void toolbarDropDownOpensTheOptionDialogs()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().AutoGraph = false;
+        enter(frame);
+        frame->Toolbar1_ButtonMenuClick(QStringLiteral("Opzioni Grafico"));
+        QVERIFY(frame->optionsHub(false));
+        FGrph *graph = frame->graphWindow(false);
+        QVERIFY(graph && graph->options());
+        QCOMPARE(graph->options()->windowTitle(), QStringLiteral("Opzioni per il Grafico di Anna"));
+        frame->Toolbar1_ButtonMenuClick(QStringLiteral("Opzioni Grafico Settimanale"));
+        FGrphSet *week = frame->weekWindow(false);
+        QVERIFY(week && week->options());
+        QCOMPARE(week->options()->windowTitle(), QStringLiteral("Opzioni per il Stato settimanale di Anna"));
+        // Closing the biorhythm closes the views with their dialogs, and the hub.
+        env->prompts().answerYes().answerNo();
+        frame->mnuChiudiBioritmo_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame->mdiArea()->subWindowList().size(), 0);
     }
 
     void standardButtonsSpeakItalian()
