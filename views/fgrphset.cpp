@@ -31,23 +31,36 @@ const char *const PictureLabels[] = {
 double marginX() { return 200.0 / Twips::perPixelX(); }
 double marginY() { return 200.0 / Twips::perPixelY(); }
 
-// The weekday names share one row, so each must end before the next column
-// starts: the picture's font is made smaller (not below 6 pt) until the
-// widest of Monday to Saturday fits.
-void fitWeekdayNames(PictureBox *pic, int dayWidth)
+// The weekday names share one row, so each must end a little before the next
+// column starts: the picture's font is made smaller (not below 7 pt) until the
+// widest of Monday to Saturday fits; when even that is too wide the names are
+// cut to two letters ("lu", "ma", ...) and the font may go down to 6 pt.
+QStringList fitWeekdayNames(PictureBox *pic, int dayWidth)
 {
-    constexpr double smallest = 6;
-    auto widest = [pic] {
+    constexpr double gap = 2;
+    QStringList names;
+    for (int d = 1; d <= 7; ++d)
+        names << weekdayAbbreviation(d);
+    auto fits = [&] {
         double w = 0;
-        for (int d = 1; d <= 6; ++d)
-            w = std::max(w, pic->TextWidth(weekdayAbbreviation(d)));
-        return w;
+        for (int d = 0; d < 6; ++d)
+            w = std::max(w, pic->TextWidth(names[d]));
+        return w + gap <= dayWidth;
     };
-    double size = pic->drawFont().pointSizeF();
-    while (size > smallest && widest() >= dayWidth) {
-        size = std::max(smallest, size - 0.5);
-        pic->setFontPointSize(size);
+    auto shrinkTo = [&](double smallest) {
+        double size = pic->drawFont().pointSizeF();
+        while (size > smallest && !fits()) {
+            size = std::max(smallest, size - 0.5);
+            pic->setFontPointSize(size);
+        }
+    };
+    shrinkTo(7);
+    if (!fits()) {
+        for (QString &name : names)
+            name.truncate(2);
+        shrinkTo(6);
     }
+    return names;
 }
 
 } // namespace
@@ -227,14 +240,14 @@ void FGrphSet::drawPicture(int n)
     const QColor black(Qt::black);
     const QColor textColor = pic->ForeColor;
     const double pointSize = pic->drawFont().pointSizeF();
-    fitWeekdayNames(pic, W);
+    const QStringList names = fitWeekdayNames(pic, W);
     pic->Line(L, B, L + 7 * W, B, black);
     pic->ForeColor = black;
     for (int i = 0; i < 7; ++i) {
         pic->Line(L + i * W, B + A, L + i * W, B - A, grey);
         pic->CurrentX = L + i * W;
         pic->CurrentY = namesRow;
-        pic->Print(weekdayAbbreviation(i + 1));
+        pic->Print(names[i]);
     }
     pic->ForeColor = textColor;
     if (pointSize > 0)
