@@ -59,12 +59,7 @@ FFastStart::FFastStart(QWidget *parent)
 {
     setObjectName(QStringLiteral("FFastStart"));
     setWindowTitle(tr("Ondara Procedure guidate"));
-    // The layout was drawn for an 8-point sans serif; the condensed face
-    // keeps every caption inside its box.
-    QFont designFont(QStringLiteral("DejaVu Sans"));
-    designFont.setStretch(QFont::Condensed);
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    setFont(Twips::layoutFont());
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -41,4 +41,12 @@ void setClientSize(QWidget *window, int width, int height)
     window->resize(toPixelsX(width), toPixelsY(height));
 }
 
+QFont layoutFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStretch(QFont::Condensed);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 } // namespace Twips

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -22,5 +23,9 @@ void place(QWidget *control, const QString &name, int left, int top, int width, 
 
 // Sets a widget's client size from twips.
 void setClientSize(QWidget *window, int width, int height);
+
+// The font the twips layouts were drawn for: an 8-point sans serif. The
+// condensed face keeps every caption inside its box.
+QFont layoutFont();
 
 } // namespace Twips

@@ -21,12 +21,7 @@ FIns::FIns(QWidget *parent)
 {
     setObjectName(QStringLiteral("FIns"));
     setWindowTitle(tr("Inserimento"));
-    // The layout was drawn for an 8-point sans serif; the condensed face
-    // keeps every caption inside its box.
-    QFont designFont(QStringLiteral("DejaVu Sans"));
-    designFont.setStretch(QFont::Condensed);
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    setFont(Twips::layoutFont());
 
     Label4 = new QLabel(tr("Nome:"), this);
     Text3 = new QLineEdit(this);

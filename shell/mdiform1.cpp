@@ -775,31 +775,30 @@ void MDIForm1::mnuEsci2_Click()
 
 // --- commands: system -----------------------------------------------------------
 
-void MDIForm1::mnuNuovoSistema_Click()
+bool MDIForm1::closeForNewSystem()
 {
     if (bio().SystemOpen) {
         mnuChiudiSistema_Click();
-        if (bio().SystemOpen)
-            return;
-    } else if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
+        return !bio().SystemOpen;
     }
+    if (biorhythmPresent()) {
+        mnuChiudiBioritmo_Click();
+        return LastAnswer != Prompts::No;
+    }
+    return true;
+}
+
+void MDIForm1::mnuNuovoSistema_Click()
+{
+    if (!closeForNewSystem())
+        return;
     // The system window is not part of this build yet.
 }
 
 void MDIForm1::mnuApriSistema_Click()
 {
-    if (bio().SystemOpen) {
-        mnuChiudiSistema_Click();
-        if (bio().SystemOpen)
-            return;
-    } else if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
+    if (!closeForNewSystem())
+        return;
     // Opening a system needs the system window, which is not part of this build yet.
 }
 

@@ -141,6 +141,9 @@ private:
     void endProgram();
     bool saveBio(const QString &path);
     bool biorhythmPresent() const;
+    // The closing steps before a new or opened system: false when the user
+    // kept what was open.
+    bool closeForNewSystem();
     template<typename T>
     T *sharedWindow(QPointer<T> &slot, bool create, bool fixedSize);
     void showView(QWidget *window, const QString &caption, bool focus);

@@ -34,12 +34,7 @@ FPrev::FPrev(QWidget *parent)
 {
     setObjectName(QStringLiteral("FPrev"));
     setWindowTitle(tr("Previsioni"));
-    // The layout was drawn for an 8-point sans serif; the condensed face
-    // keeps every caption inside its box.
-    QFont designFont(QStringLiteral("DejaVu Sans"));
-    designFont.setStretch(QFont::Condensed);
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    setFont(Twips::layoutFont());
 
     Twips::place(new QLabel(tr("Tra giorni:"), this), QStringLiteral("Label5"), 2640, 120, 705, 195);
     Twips::place(new QLabel(tr("In data:"), this), QStringLiteral("Label4"), 4560, 120, 540, 195);

@@ -88,12 +88,7 @@ FStat::FStat(QWidget *parent)
 {
     setObjectName(QStringLiteral("FStat"));
     setWindowTitle(tr("Stato Odierno"));
-    // The layout was drawn for an 8-point sans serif; the condensed face
-    // keeps every caption inside its box.
-    QFont designFont(QStringLiteral("DejaVu Sans"));
-    designFont.setStretch(QFont::Condensed);
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    setFont(Twips::layoutFont());
 
     struct Row
     {
