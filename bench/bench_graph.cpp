@@ -47,7 +47,7 @@ void setPerson(int daysAround)
 QPen picturePen(const QColor &color, int width, Qt::PenStyle style)
 {
     return QPen(QBrush(color), std::max(width, 1), style,
-                style == Qt::SolidLine ? Qt::SquareCap : Qt::FlatCap);
+                style == Qt::SolidLine && width <= 1 ? Qt::SquareCap : Qt::FlatCap);
 }
 
 // --- graph -------------------------------------------------------------------
@@ -213,7 +213,7 @@ void drawReferenceWeek(WeekCase &c)
         outline.setJoinStyle(Qt::MiterJoin);
         p.setPen(outline);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(QPoint(L + (col - 1) * W, B + A), QPoint(L + col * W, B - A)).normalized());
+        p.drawRect(QRect(QPoint(L + (col - 1) * W, B + A), QPoint(L + col * W, B - A)).normalized().adjusted(0, 0, -1, -1));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -70,3 +71,17 @@ void ApplyStartupValues(BiorhythmState &state, DaySerial today);
 
 // StartDayNumber = DayCount(BirthDate, CalcDate - GraphSpan).
 int32_t ComputeStartDayNumber(const BiorhythmState &state);
+
+// The mean over the open system of a per-person quantity: perPerson gets each
+// member's day count at CalcDate plus offset; the quantities are summed in
+// index order starting from 0 and the sum is divided by SystemCount. Only
+// asked for a system with at least one member.
+template<typename PerPerson>
+double SystemMean(const BiorhythmState &state, int32_t offset, PerPerson perPerson)
+{
+    double sum = 0;
+    const size_t count = std::min(size_t(std::max<int16_t>(state.SystemCount, 0)), state.SystemEntries.size());
+    for (size_t i = 0; i < count; ++i)
+        sum += perPerson(state.CalcDate - state.SystemEntries[i].BirthDate + offset);
+    return sum / state.SystemCount;
+}

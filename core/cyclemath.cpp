@@ -1,6 +1,7 @@
 #include "core/cyclemath.h"
 
 #include <cmath>
+#include <limits>
 
 double CycleValue(int period, int32_t dayCount)
 {
@@ -24,7 +25,17 @@ int32_t DayCount(int32_t birthSerial, int32_t dateSerial)
 
 int32_t RoundHalfEven(double x)
 {
-    return static_cast<int32_t>(std::nearbyint(x));
+    // Pixel arithmetic on a degenerate picture can give an infinite or
+    // undefined value; those become 0 or the nearest end of the range
+    // instead of undefined behaviour.
+    if (std::isnan(x))
+        return 0;
+    const double r = std::nearbyint(x);
+    if (r >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
 }
 
 int16_t ScaledValue(double x)

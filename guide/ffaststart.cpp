@@ -9,7 +9,9 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -20,6 +22,7 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int
     auto *label = new QLabel(text, parent);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setStyleHint(QFont::SansSerif);
+    f.setStretch(QFont::Condensed);
     f.setPointSizeF(points);
     f.setBold(bold);
     label->setFont(f);
@@ -113,18 +116,36 @@ FFastStart::FFastStart(QWidget *parent)
     setFixedSize(size());
 }
 
+// The command may ask a question first; the message box takes the
+// activation away, which closes and deletes this window while the box is
+// open. So nothing of the window is touched after the command unless it
+// still exists.
 void FFastStart::Frame1_Click()
 {
+    const QPointer<FFastStart> self(this);
     if (MDIForm1 *main = MDIForm1::instance())
         main->mnuCalcola_Click();
-    close();
+    if (self)
+        close();
 }
 
 void FFastStart::Frame2_Click()
 {
+    const QPointer<FFastStart> self(this);
     if (MDIForm1 *main = MDIForm1::instance())
         main->mnuNuovoSistema_Click();
-    close();
+    if (self)
+        close();
+}
+
+void FFastStart::keyPressEvent(QKeyEvent *event)
+{
+    // "Chiudi" is the default button: Enter closes the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FFastStart::eventFilter(QObject *watched, QEvent *event)
@@ -134,11 +155,10 @@ bool FFastStart::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // A click is a press and release over the same control.
         if (mouse->button() == Qt::LeftButton && w->rect().contains(mouse->position().toPoint())) {
+            // Run outside this event handler: the choice may delete the window.
             const bool first = w == Frame1 || w->parentWidget() == Frame1;
-            if (first)
-                Frame1_Click();
-            else
-                Frame2_Click();
+            QMetaObject::invokeMethod(this, first ? &FFastStart::Frame1_Click : &FFastStart::Frame2_Click,
+                                      Qt::QueuedConnection);
             return true;
         }
     }

@@ -55,6 +55,11 @@ QSize outerSize(const QWidget *window)
     return window->frameGeometry().size();
 }
 
+QString literalTitle(QString caption)
+{
+    return caption.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+}
+
 QSize decoration(const QWidget *window)
 {
     if (const QMdiSubWindow *frame = frameOf(window))
@@ -104,7 +109,10 @@ void bringToFront(QWidget *window, bool focus)
         if (focus) {
             if (QMdiArea *area = frame->mdiArea())
                 area->setActiveSubWindow(frame);
-            window->setFocus();
+            // The control that had the focus (or the first one the window
+            // chose) gets it back, so typing goes where the user expects.
+            QWidget *target = window->focusWidget();
+            (target ? target : window)->setFocus();
         }
         return;
     }

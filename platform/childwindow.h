@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 class QMdiSubWindow;
@@ -25,6 +26,9 @@ void moveOuter(QWidget *window, const QPoint &pos);
 bool close(QWidget *window);
 // Shows the window and brings it to the front; gives it the focus when asked.
 void bringToFront(QWidget *window, bool focus = true);
+// A caption shown as written: Qt would read "[*]" in it as the marker of
+// unsaved changes.
+QString literalTitle(QString caption);
 // The widget's frame border plus title bar, as outer size minus client size.
 QSize decoration(const QWidget *window);
 

@@ -94,8 +94,9 @@ QPen PictureBox::pen(const QColor &color) const
     QPen p(color.isValid() ? color : ForeColor);
     p.setWidth(std::max(DrawWidth, 1));
     p.setStyle(DrawStyle);
-    // A square cap would close the gaps of a dashed line.
-    p.setCapStyle(DrawStyle == Qt::SolidLine ? Qt::SquareCap : Qt::FlatCap);
+    // A one-pixel line covers both of its end points; a wider one ends at
+    // them, and a square cap would also close the gaps of a dashed line.
+    p.setCapStyle(DrawStyle == Qt::SolidLine && p.width() <= 1 ? Qt::SquareCap : Qt::FlatCap);
     return p;
 }
 
@@ -121,7 +122,8 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor &c
         outline.setJoinStyle(Qt::MiterJoin);
         p.setPen(outline);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r);
+        // The outline's pixels lie within the two corners, as a filled box's do.
+        p.drawRect(r.adjusted(0, 0, -1, -1));
     }
     update();
 }

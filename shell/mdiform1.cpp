@@ -322,6 +322,7 @@ void MDIForm1::buildStatusBar()
         auto *panel = new QLabel(statusBar());
         panel->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        panel->setTextFormat(Qt::PlainText);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setContentsMargins(4, 0, 4, 0);
@@ -366,7 +367,7 @@ void MDIForm1::setPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= 3) {
         m_panels[size_t(panel - 1)]->setText(text);
-        m_panels[size_t(panel - 1)]->setToolTip(text);
+        m_panels[size_t(panel - 1)]->setToolTip(text.toHtmlEscaped());
     }
 }
 
@@ -451,7 +452,7 @@ FGrph *MDIForm1::graphWindow(bool create)
     const bool fresh = !m_graph && create;
     FGrph *w = sharedWindow(m_graph, create, false);
     if (fresh)
-        w->setWindowTitle(tr("Grafico di ") + bio().PersonName);
+        w->setWindowTitle(ChildWindow::literalTitle(tr("Grafico di ") + bio().PersonName));
     return w;
 }
 
@@ -460,7 +461,7 @@ FGrphSet *MDIForm1::weekWindow(bool create)
     const bool fresh = !m_week && create;
     FGrphSet *w = sharedWindow(m_week, create, false);
     if (fresh)
-        w->setWindowTitle(tr("Stato settimanale di ") + bio().PersonName);
+        w->setWindowTitle(ChildWindow::literalTitle(tr("Stato settimanale di ") + bio().PersonName));
     return w;
 }
 
@@ -471,7 +472,7 @@ FIns *MDIForm1::inputDialog() const
 
 FFastStart *MDIForm1::fastStartWindow() const
 {
-    return ChildWindow::isOpen(m_fast) ? m_fast.data() : nullptr;
+    return ChildWindow::isOpen(m_fast) && m_fast->isVisible() ? m_fast.data() : nullptr;
 }
 
 FAbout *MDIForm1::aboutBox() const
@@ -498,13 +499,7 @@ void MDIForm1::showView(QWidget *window, const QString &caption, bool focus)
 {
     if (!window)
         return;
-    window->setWindowTitle(caption);
-    if (QMdiSubWindow *frame = ChildWindow::frameOf(window)) {
-        if (!frame->isVisible() || frame->isMinimized() || focus) {
-            ChildWindow::bringToFront(window, focus);
-            return;
-        }
-    }
+    window->setWindowTitle(ChildWindow::literalTitle(caption));
     ChildWindow::bringToFront(window, focus);
 }
 
@@ -544,6 +539,8 @@ void MDIForm1::ApplyNewBiorhythm()
     setPanelText(2, tr("Data di nascita: ") + shortDate(s.BirthDate));
     setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
     setBiorhythmCommandsEnabled(true);
+    // The views open behind the window the user works in.
+    const QPointer<QMdiSubWindow> active = m_area->activeSubWindow();
     if (s.AutoGraph)
         showView(graphWindow(true), tr("Grafico di ") + s.PersonName, false);
     if (s.AutoWeek)
@@ -552,6 +549,8 @@ void MDIForm1::ApplyNewBiorhythm()
         showView(statWindow(true), tr("Statistiche di ") + s.PersonName, false);
     if (s.AutoForecast)
         showView(forecastWindow(true), tr("Previsioni di ") + s.PersonName, false);
+    if (active && ChildWindow::isOpen(active->widget()))
+        m_area->setActiveSubWindow(active);
 }
 
 void MDIForm1::CloseBiorhythm()
@@ -590,6 +589,11 @@ bool MDIForm1::OpenBioFile(const QString &path)
 
 bool MDIForm1::OpenSystemFile(const QString &path)
 {
+    // A system needs the system window to hold it; until that window is part
+    // of the program a system file is not read, so its people, date and
+    // options cannot leak into the next biorhythm.
+    if (!m_systemWindowAvailable)
+        return false;
     if (!ReadSystemFile(path)) {
         prompts().message(this, tr("Impossibile aprire il file ") + path + QStringLiteral("."), tr("Errore"));
         return false;
@@ -655,17 +659,27 @@ void MDIForm1::mnuApriBioritmo_Click()
 
 void MDIForm1::mnuSalvaBioritmo_Click()
 {
+    saveBiorhythm();
+}
+
+MDIForm1::SaveOutcome MDIForm1::saveBiorhythm()
+{
     if (!bio().BioFilePath.isEmpty())
-        saveBio(bio().BioFilePath);
-    else
-        mnuSalvaConNome_Click();
+        return saveBio(bio().BioFilePath) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return saveBiorhythmAs();
 }
 
 void MDIForm1::mnuSalvaConNome_Click()
 {
+    saveBiorhythmAs();
+}
+
+MDIForm1::SaveOutcome MDIForm1::saveBiorhythmAs()
+{
     const QString path = prompts().saveFile(this, tr("Salva"), BioFilter, bio().UserFilesDir);
-    if (!path.isEmpty())
-        saveBio(path);
+    if (path.isEmpty())
+        return SaveOutcome::Cancelled;
+    return saveBio(path) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 void MDIForm1::mnuChiudiBioritmo_Click()
@@ -682,8 +696,15 @@ void MDIForm1::mnuChiudiBioritmo_Click()
                                tr("Sono presenti dati non salvati. Si desidera salvare prima di chiudere il bioritmo di ")
                                    + s.PersonName + tr(" ?"),
                                tr("Conferma"))
-            == Prompts::Yes)
-            mnuSalvaBioritmo_Click();
+            == Prompts::Yes) {
+            // A cancelled save still closes; a save that failed keeps the
+            // biorhythm open, as if the user had declined, so the commands
+            // that asked stop and nothing unsaved is thrown away.
+            if (saveBiorhythm() == SaveOutcome::Failed) {
+                LastAnswer = Prompts::No;
+                return;
+            }
+        }
     }
     CloseBiorhythm();
 }
@@ -971,7 +992,9 @@ void MDIForm1::rebuildWindowMenu()
     int n = 0;
     for (QMdiSubWindow *w : windows) {
         ++n;
-        QAction *a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
+        QString title = w->windowTitle().replace(QLatin1String("[[*]]"), QLatin1String("[*]"));
+        QAction *a = m_windowMenu->addAction(
+            QStringLiteral("&%1 %2").arg(n).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
         a->setCheckable(true);
         a->setChecked(w == m_area->activeSubWindow());
         connect(a, &QAction::triggered, w, [this, w] {
@@ -992,7 +1015,8 @@ void MDIForm1::mnuHlpCompleto_Click()
 
 void MDIForm1::mnuProcedureGuidate_Click()
 {
-    if (!ChildWindow::isOpen(m_fast))
+    // A window that closed itself may still await its deletion.
+    if (!ChildWindow::isOpen(m_fast) || !m_fast->isVisible())
         m_fast = new FFastStart(this);
     m_fast->show();
     m_fast->raise();

@@ -140,6 +140,9 @@ private:
     void setBiorhythmCommandsEnabled(bool enabled);
     void endProgram();
     bool saveBio(const QString &path);
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome saveBiorhythm();
+    SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
     // The closing steps before a new or opened system: false when the user
     // kept what was open.
@@ -162,6 +165,7 @@ private:
     std::array<QLabel *, 3> m_panels{};
     std::vector<std::pair<QString, QPixmap>> m_images;
     bool m_ended = false;
+    bool m_systemWindowAvailable = false;
 
     QPointer<FGrph> m_graph;
     QPointer<FGrphSet> m_week;

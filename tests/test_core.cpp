@@ -113,6 +113,7 @@ private slots:
     // Arithmetic
     void cycleValue_data();
     void cycleValue();
+    void systemMeanSumsInIndexOrder();
     void cycleValueBeforeBirth_data();
     void cycleValueBeforeBirth();
     void cycleAveragePeriod_data();
@@ -968,6 +969,22 @@ void TestCore::failedSaveKeepsOldFile()
     QVERIFY(SaveBioFile(file, s));
     QVERIFY(!s.BioModified);
     QVERIFY(readAll(file).startsWith("\"Nuovo\""));
+}
+
+void TestCore::systemMeanSumsInIndexOrder()
+{
+    BiorhythmState s;
+    s.CalcDate = serialFromDate(QDate(2024, 3, 15));
+    s.SystemEntries = {{QStringLiteral("A"), s.CalcDate - 100}, {QStringLiteral("B"), s.CalcDate - 7},
+                       {QStringLiteral("C"), s.CalcDate + 5}};
+    s.SystemCount = 3;
+    QList<int32_t> seen;
+    const double mean = SystemMean(s, 2, [&](int32_t d) {
+        seen << d;
+        return CycleAverage(d);
+    });
+    QCOMPARE(seen, (QList<int32_t>{102, 9, -3}));
+    QCOMPARE(mean, ((0.0 + CycleAverage(102)) + CycleAverage(9) + CycleAverage(-3)) / 3);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

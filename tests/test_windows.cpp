@@ -118,6 +118,7 @@ private slots:
     void fastStartClosesWhenDeactivated();
     void fastStartChoices();
     void fastStartCentred();
+    void fastStartSurvivesAQuestion();
 
     void aboutTexts();
     void buttons_data();
@@ -660,6 +661,7 @@ void TestWindows::fastStartChoices()
         QPointer<FFastStart> fast = new FFastStart;
         fast->show();
         clickOn(child<QWidget>(fast, QString::fromLatin1(name)));
+        QCoreApplication::sendPostedEvents();
         flushDeletes();
         QVERIFY2(!fast, name);
         QVERIFY2(main->inputDialog(), name);
@@ -676,6 +678,7 @@ void TestWindows::fastStartChoices()
         QPointer<FFastStart> fast = new FFastStart;
         fast->show();
         clickOn(child<QWidget>(fast, QString::fromLatin1(name)));
+        QCoreApplication::sendPostedEvents();
         flushDeletes();
         QVERIFY2(!fast, name);
         QCOMPARE(m_env->prompts().texts(),
@@ -685,6 +688,40 @@ void TestWindows::fastStartChoices()
     }
     QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")),
              QStringLiteral("TRUE"));
+}
+
+// A question that takes the activation away (as a real message box does)
+// closes and deletes the fast-start window while the command still runs.
+class DeactivatingPrompts : public ScriptedPrompts
+{
+public:
+    int question(QWidget *parent, const QString &text, const QString &title) override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<FFastStart *>(w)) {
+                QEvent deactivate(QEvent::WindowDeactivate);
+                QApplication::sendEvent(w, &deactivate);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ScriptedPrompts::question(parent, text, title);
+    }
+};
+
+void TestWindows::fastStartSurvivesAQuestion()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    setPerson(QStringLiteral("Anna"), QDate(1970, 5, 1), QDate(2024, 3, 1));
+    auto scripted = std::make_unique<DeactivatingPrompts>();
+    scripted->answerYes().answerNo();
+    setPrompts(std::move(scripted));
+    QPointer<FFastStart> fast = new FFastStart;
+    fast->show();
+    QTest::mouseClick(child<QWidget>(fast, QStringLiteral("Label1")), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents();
+    flushDeletes();
+    QVERIFY(!fast);
+    QVERIFY(main->inputDialog());
+    QCOMPARE(bio().PersonName, QString());
 }
 
 void TestWindows::fastStartCentred()

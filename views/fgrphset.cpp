@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -107,20 +108,27 @@ FGrphSet::FGrphSet(QWidget *parent)
         {QT_TR_NOOP(" Stabili "), 4560, 645},
         {QT_TR_NOOP(" Ottimi "), 5280, 585},
     };
-    QFont legendFont(QStringLiteral("Sans Serif"));
+    // The legend is drawn in a 9.75 pt sans serif, condensed and made smaller
+    // where needed so each caption keeps its design width.
+    QFont legendFont(QStringLiteral("DejaVu Sans"));
     legendFont.setStyleHint(QFont::SansSerif);
+    legendFont.setStretch(QFont::Condensed);
     legendFont.setPointSizeF(9.75);
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(tr(legend[i].caption), Frame1);
         Twips::place(label, QStringLiteral("Label1_%1").arg(i), legend[i].left, 360,
                      legend[i].width, 240);
-        label->setFont(legendFont);
+        QFont f = legendFont;
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
         label->setAutoFillBackground(true);
-        // The design widths fit the text exactly; a wider font widens the
-        // coloured label instead of clipping it.
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
         Label1[i] = label;
     }
+    // The same for the longest button caption.
+    QFont buttonFont = Command2->font();
+    buttonFont.setStretch(QFont::Condensed);
+    Command2->setFont(buttonFont);
 
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     connect(Command2, &QPushButton::clicked, this, &FGrphSet::SetOptions);
@@ -160,7 +168,7 @@ void FGrphSet::paintLegend()
 
 void FGrphSet::SetOptions()
 {
-    if (m_opt) {
+    if (ChildWindow::isOpen(m_opt)) {
         ChildWindow::bringToFront(m_opt);
         return;
     }
@@ -307,5 +315,5 @@ void FGrphSet::closeEvent(QCloseEvent *event)
 
 FGrSetOpt *FGrphSet::options() const
 {
-    return m_opt;
+    return ChildWindow::isOpen(m_opt) ? m_opt.data() : nullptr;
 }

@@ -78,12 +78,12 @@ FOpt::FOpt(QWidget *parent)
 
 FGrOpt *FOpt::graphOptions()
 {
-    return s_gopt;
+    return ChildWindow::isOpen(s_gopt) ? s_gopt.data() : nullptr;
 }
 
 FGrSetOpt *FOpt::weekOptions()
 {
-    return s_sopt;
+    return ChildWindow::isOpen(s_sopt) ? s_sopt.data() : nullptr;
 }
 
 void FOpt::Command1_Click()
@@ -97,7 +97,7 @@ void FOpt::Command1_Click()
         }
         return;
     }
-    if (s_gopt) {
+    if (ChildWindow::isOpen(s_gopt)) {
         ChildWindow::bringToFront(s_gopt);
         return;
     }
@@ -121,7 +121,7 @@ void FOpt::Command2_Click()
         }
         return;
     }
-    if (s_sopt) {
+    if (ChildWindow::isOpen(s_sopt)) {
         ChildWindow::bringToFront(s_sopt);
         return;
     }

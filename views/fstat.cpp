@@ -57,7 +57,8 @@ private:
     Qt::PenStyle m_style;
 };
 
-// A filled bar with a thin dark outline.
+// A filled bar with a thin outline a shade darker than the bar, so even a
+// bar one or two pixels tall shows its colour.
 class BarControl : public QWidget
 {
 public:
@@ -73,8 +74,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), m_color);
-        p.setPen(Qt::black);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (height() > 2) {
+            p.setPen(m_color.darker(150));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     }
 
 private:
