@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -336,6 +337,41 @@ private slots:
         QVERIFY(env->prompts().allAnswered());
         QCOMPARE(env->prompts().shown().back().kind, ScriptedPrompts::Kind::SaveFile);
         QCOMPARE(bio().PersonName, QString());
+    }
+
+    void failedSaveWhileClosingKeepsTheBiorhythm()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        const QString path = env->path(QStringLiteral("no-such-folder/anna.bio"));
+        env->prompts().answerYes().answerYes().answerFile(path);
+        frame->mnuEsci_Click();
+        QVERIFY(!frame->programEnded());
+        QCOMPARE(frame->LastAnswer, Prompts::No);
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+        QVERIFY(bio().BioModified);
+        QCOMPARE(env->prompts().texts().back(), QStringLiteral("Impossibile salvare il file ") + path + QStringLiteral("."));
+    }
+
+    void statusBarShowsNamesAsWritten()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame, QStringLiteral("<b>Anna</b> & [*]"));
+        auto *panel = frame->findChild<QLabel *>(QStringLiteral("StatusBar1_Panel1"));
+        QCOMPARE(panel->textFormat(), Qt::PlainText);
+        QCOMPARE(panel->text(), QStringLiteral("Nome: <b>Anna</b> & [*]"));
+        QCOMPARE(frame->graphWindow(false)->windowTitle(), QStringLiteral("Grafico di <b>Anna</b> & [[*]]"));
+    }
+
+    void viewsOpenBehindTheActiveWindow()
+    {
+        MDIForm1 *frame = startQuietly();
+        auto *other = new QWidget;
+        frame->addChild(other)->show();
+        frame->mdiArea()->setActiveSubWindow(ChildWindow::frameOf(other));
+        bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        QCOMPARE(frame->mdiArea()->activeSubWindow()->widget(), other);
     }
 
     void calcolaNuovoDeclinedKeepsTheBiorhythm()
