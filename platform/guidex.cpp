@@ -56,7 +56,8 @@ void ShowHelp(QWidget *window, const QString &helpString)
     QString file, topic;
     split(helpString, file, topic);
     HelpViewer *viewer = HelpViewer::instance();
-    viewer->showTopic(file, topic);
+    if (!viewer->showTopic(file, topic))
+        viewer->showMissing(file, topic);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
@@ -167,6 +168,15 @@ bool HelpViewer::showTopic(const QString &qchPath, const QString &topic)
         return false;
     m_browser->setSource(url);
     return true;
+}
+
+void HelpViewer::showMissing(const QString &qchPath, const QString &topic)
+{
+    const QString what = topic.isEmpty() ? QFileInfo(qchPath).fileName() : topic;
+    m_browser->setHtml(QStringLiteral("<h2>%1</h2><p>%2</p>")
+                           .arg(tr("Guida non disponibile"),
+                                tr("La pagina \"%1\" non si trova nella guida di Ondara (%2).")
+                                    .arg(what.toHtmlEscaped(), qchPath.toHtmlEscaped())));
 }
 
 QString HelpViewer::currentPage() const

@@ -27,6 +27,8 @@ public:
     static HelpViewer *instance();
     // Opens the page of a help file (.qch) at topic ("" for the contents page).
     bool showTopic(const QString &qchPath, const QString &topic);
+    // Says in the viewer that the help file or its topic cannot be found.
+    void showMissing(const QString &qchPath, const QString &topic);
     QString currentPage() const;
 
 private:

@@ -50,6 +50,17 @@ private slots:
         QCOMPARE(Guidex::resolvePage(env->path(QStringLiteral("Ondara.qch"))), QString());
     }
 
+    void aMissingHelpFileIsSaidInTheViewer()
+    {
+        Guidex::setViewerEnabled(true);
+        ShowHelp(nullptr, HelpTopics::Stato); // the temporary program folder has no help file
+        Guidex::setViewerEnabled(false);
+        auto *browser = HelpViewer::instance()->findChild<QTextBrowser *>(QStringLiteral("HelpBrowser"));
+        QVERIFY(HelpViewer::instance()->isVisible());
+        QVERIFY(browser->toPlainText().startsWith(QStringLiteral("Guida non disponibile")));
+        HelpViewer::instance()->close();
+    }
+
     void requestsNameTheFileAndTopicFromTheProgramFolder()
     {
         QDir::setCurrent(QDir::tempPath());
