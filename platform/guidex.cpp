@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngineCore>
+#include <QIcon>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -58,6 +61,16 @@ void ShowHelp(QWidget *window, const QString &helpString)
     HelpViewer *viewer = HelpViewer::instance();
     if (!viewer->showTopic(file, topic))
         viewer->showMissing(file, topic);
+    if (!viewer->isVisible()) {
+        // The viewer opens over the window that asked, or in the middle of the screen.
+        const QWidget *over = window ? window->window() : nullptr;
+        QRect area = over ? over->frameGeometry() : QRect();
+        if (area.isEmpty())
+            if (const QScreen *screen = QGuiApplication::primaryScreen())
+                area = screen->availableGeometry();
+        if (!area.isEmpty())
+            viewer->move(area.center() - QPoint(viewer->width() / 2, viewer->height() / 2));
+    }
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
@@ -103,6 +116,7 @@ HelpViewer::HelpViewer()
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Guida di Ondara"));
+    setWindowIcon(QIcon(QStringLiteral(":/platform/images/ImmAiuto.svg")));
     resize(760, 560);
     auto *layout = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
