@@ -37,6 +37,7 @@ public:
     void setFontBold(bool bold);
     bool fontBold() const { return m_font.bold(); }
     void setFontPointSize(double points);
+    void setDrawFont(const QFont &font) { m_font = font; }
     const QFont &drawFont() const { return m_font; }
 
     // Clears the image to BackColor and puts the text position at (0, 0).

@@ -119,8 +119,13 @@ void FGrph::buildControls()
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setToolTip(tr("Finestra del grafico"));
-    // Two-digit day labels fit a day width of 14 pixels, that of the default size.
-    Picture1->setFontPointSize(8);
+    // Two-digit day labels stand 14 pixels apart at the default size: a
+    // condensed face keeps a gap between neighbours.
+    QFont labelFont(QStringLiteral("DejaVu Sans"));
+    labelFont.setStyleHint(QFont::SansSerif);
+    labelFont.setStretch(QFont::Condensed);
+    labelFont.setPointSizeF(8);
+    Picture1->setDrawFont(labelFont);
 
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
