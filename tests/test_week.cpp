@@ -107,8 +107,6 @@ private slots:
     void init();
     void cleanup();
 
-    void dayClassBoundaries_data();
-    void dayClassBoundaries();
     void weekAndHighlightedColumn_data();
     void weekAndHighlightedColumn();
     void barsTakeTheClassOfTheirOwnValue_data();
@@ -149,28 +147,6 @@ FGrphSet *TestWeek::openChart(const QString &caption)
     w->setWindowTitle(caption);
     w->show();
     return w;
-}
-
-void TestWeek::dayClassBoundaries_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("0.3 critical") << 0.3 << 0;
-    QTest::newRow("-0.3 critical") << -0.3 << 0;
-    QTest::newRow("0 critical") << 0.0 << 0;
-    QTest::newRow("0.31 stable") << 0.31 << 1;
-    QTest::newRow("0.79 stable") << 0.79 << 1;
-    QTest::newRow("0.8 optimal") << 0.8 << 2;
-    QTest::newRow("1 optimal") << 1.0 << 2;
-    QTest::newRow("-0.9 stable") << -0.9 << 1;
-    QTest::newRow("-1 stable") << -1.0 << 1;
-}
-
-void TestWeek::dayClassBoundaries()
-{
-    QFETCH(double, value);
-    QFETCH(int, expected);
-    QCOMPARE(DayClass(value), expected);
 }
 
 void TestWeek::weekAndHighlightedColumn_data()

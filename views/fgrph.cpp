@@ -489,25 +489,41 @@ void FGrph::DrawCycleCurve(int period, Qt::PenStyle style, StoredColor color)
     }
 }
 
-void FGrph::DrawMeanCurve(StoredColor color)
+namespace {
+// The three cycles from the first shown day on: the sines of day i, with the
+// remainders of F taken once (truncating, so days before birth work too).
+struct CyclePhases
 {
-    const Geometry &g = m_geometry;
+    explicit CyclePhases(int32_t f)
+        : r23(f % PeriodPhysical)
+        , r28(f % PeriodEmotional)
+        , r33(f % PeriodIntellectual)
+    {
+    }
+    double physical(int i) const { return std::sin(k23 * (r23 + i)); }
+    double emotional(int i) const { return std::sin(k28 * (r28 + i)); }
+    double intellectual(int i) const { return std::sin(k33 * (r33 + i)); }
+    double mean(int i) const { return (physical(i) + emotional(i) + intellectual(i)) / 3; }
+
     const double k23 = CycleConstant / PeriodPhysical;
     const double k28 = CycleConstant / PeriodEmotional;
     const double k33 = CycleConstant / PeriodIntellectual;
-    const int32_t f = firstDrawnDay();
-    const int32_t r23 = f % PeriodPhysical;
-    const int32_t r28 = f % PeriodEmotional;
-    const int32_t r33 = f % PeriodIntellectual;
-    const auto mean = [&](int i) {
-        return (std::sin(k23 * (r23 + i)) + std::sin(k28 * (r28 + i)) + std::sin(k33 * (r33 + i))) / 3;
-    };
+    const int32_t r23;
+    const int32_t r28;
+    const int32_t r33;
+};
+} // namespace
+
+void FGrph::DrawMeanCurve(StoredColor color)
+{
+    const Geometry &g = m_geometry;
+    const CyclePhases phases(firstDrawnDay());
     const QColor c = toQColor(color);
     float x0 = float(g.L);
-    float y0 = float(g.M - g.A * mean(0));
+    float y0 = float(g.M - g.A * phases.mean(0));
     for (int i = 1; i <= 2 * g.N; ++i) {
         const float x = float(g.L + i * g.S);
-        const float y = float(g.M - g.A * mean(i));
+        const float y = float(g.M - g.A * phases.mean(i));
         Picture1->Line(x0, y0, x, y, c);
         x0 = x;
         y0 = y;
@@ -519,17 +535,11 @@ void FGrph::DrawMeanCurve(StoredColor color)
 void FGrph::DrawEnhanceBars()
 {
     const Geometry &g = m_geometry;
-    const double k23 = CycleConstant / PeriodPhysical;
-    const double k28 = CycleConstant / PeriodEmotional;
-    const double k33 = CycleConstant / PeriodIntellectual;
-    const int32_t f = firstDrawnDay();
-    const int32_t r23 = f % PeriodPhysical;
-    const int32_t r28 = f % PeriodEmotional;
-    const int32_t r33 = f % PeriodIntellectual;
+    const CyclePhases phases(firstDrawnDay());
     for (int i = 0; i < 2 * g.N; ++i) {
-        const int a = RoundHalfEven(std::sin(k23 * (r23 + i)));
-        const int b = RoundHalfEven(std::sin(k28 * (r28 + i)));
-        const int c = RoundHalfEven(std::sin(k33 * (r33 + i)));
+        const int a = RoundHalfEven(phases.physical(i));
+        const int b = RoundHalfEven(phases.emotional(i));
+        const int c = RoundHalfEven(phases.intellectual(i));
         const QColor color = toQColor(rgbColor(barChannel(a), barChannel(b), barChannel(c)));
         Picture1->Box(g.L + i * g.S + 1, g.M + g.A, g.L + (i + 1) * g.S - 1, g.M - g.A, color, true);
     }
