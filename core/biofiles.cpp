@@ -75,9 +75,16 @@ std::optional<QByteArray> readFileBytes(const QString &path)
 
 const QString lineEnd = QStringLiteral("\r\n");
 
+// A name between double quotes. The formats have no escape: a double quote
+// inside a name would end its field early and shift every field after it
+// (the birth date and the options would be lost on reading). Such a quote is
+// written as an apostrophe, which reads back as part of the name and keeps
+// its length.
 QString quoted(const QString &text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 QString optionLines(const BiorhythmState &state)
@@ -244,6 +251,18 @@ private:
     qsizetype m_pos = 0;
 };
 
+// A name as the file holds it. Text longer than an input box can hold is no
+// name (a file without line ends, say) and is unreadable like any other bad
+// field: shown in the windows, a name of millions of letters stalls the
+// program for as many seconds.
+std::optional<QString> readName(FieldReader &reader)
+{
+    std::optional<QString> name = reader.readString();
+    if (name && name->size() > MaxNameLength)
+        return std::nullopt;
+    return name;
+}
+
 // Reads the calculation date and the display options; fields that cannot be
 // read leave their variables as they were.
 void readOptions(FieldReader &reader, BiorhythmState &state)
@@ -295,7 +314,7 @@ void ReadBioBytes(const QByteArray &bytes, BiorhythmState &state)
 {
     const QString text = decodeFileText(bytes);
     FieldReader reader(text);
-    if (const auto name = reader.readString())
+    if (const auto name = readName(reader))
         state.PersonName = *name;
     if (const auto d = reader.readDate())
         state.BirthDate = *d;
@@ -322,7 +341,7 @@ void ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state)
     // itself: a short file claiming thousands of people stays cheap.
     std::vector<SystemEntry> entries;
     for (int i = 0; i < count && !reader.atEnd(); ++i) {
-        const auto name = reader.readString();
+        const auto name = readName(reader);
         const auto birth = reader.readDate();
         if (name)
             entries.push_back({*name, birth.value_or(0)});

@@ -7,7 +7,12 @@
 // The .bio and .osy files: line-oriented text, CR LF line ends, Windows-1252
 // (or UTF-8 with a byte-order mark when a name cannot be written in
 // Windows-1252). Writing goes through QSaveFile, so a failed write leaves the
-// old file as it was.
+// old file as it was. A double quote in a name, which the formats cannot
+// hold, is written as an apostrophe.
+
+// The longest name a file may give, as much as an input box holds; a longer
+// one is an unreadable field.
+inline constexpr qsizetype MaxNameLength = 32767;
 
 // Writes the current biorhythm; BioModified = false on success.
 bool SaveBioFile(const QString &path, BiorhythmState &state);

@@ -367,7 +367,11 @@ void MDIForm1::setPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= 3) {
         m_panels[size_t(panel - 1)]->setText(text);
-        m_panels[size_t(panel - 1)]->setToolTip(text.toHtmlEscaped());
+        // The tool tip shows the whole text, as written, when the panel cuts it.
+        m_panels[size_t(panel - 1)]->setToolTip(
+            text.isEmpty() ? QString()
+                           : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+                                 + QStringLiteral("</p>"));
     }
 }
 
