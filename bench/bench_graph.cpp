@@ -192,6 +192,10 @@ void drawReferenceWeek(WeekCase &c)
         p.drawText(QPointF(Wp / 2.0 - bold.horizontalAdvance(label) / 2, B + A + bold.ascent()), label);
         const double namesRow = B + A + bold.height();
         font.setBold(false);
+        PictureBox scratch;
+        scratch.setDrawFont(font);
+        const QStringList names = FGrphSet::fitWeekdayNames(&scratch, W);
+        font = scratch.drawFont();
         p.setFont(font);
         const QFontMetricsF normal(font, &image);
         p.setPen(picturePen(Qt::black, 1, Qt::SolidLine));
@@ -200,7 +204,7 @@ void drawReferenceWeek(WeekCase &c)
             p.setPen(picturePen(QColor(150, 150, 150), 1, Qt::SolidLine));
             p.drawLine(QLineF(L + i * W, B + A, L + i * W, B - A));
             p.setPen(Qt::black);
-            p.drawText(QPointF(L + i * W, namesRow + normal.ascent()), weekdayAbbreviation(i + 1));
+            p.drawText(QPointF(L + i * W, namesRow + normal.ascent()), names[i]);
         }
         p.setPen(picturePen(QColor(150, 150, 150), 1, Qt::SolidLine));
         p.drawLine(QLineF(L + 7 * W, B + A, L + 7 * W, B - A));

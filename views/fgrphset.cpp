@@ -32,11 +32,14 @@ const char *const PictureLabels[] = {
 double marginX() { return 200.0 / Twips::perPixelX(); }
 double marginY() { return 200.0 / Twips::perPixelY(); }
 
+
+} // namespace
+
 // The weekday names share one row, so each must end a little before the next
 // column starts: the picture's font is made smaller (not below 7 pt) until the
 // widest of Monday to Saturday fits; when even that is too wide the names are
 // cut to two letters ("lu", "ma", ...) and the font may go down to 6 pt.
-QStringList fitWeekdayNames(PictureBox *pic, int dayWidth)
+QStringList FGrphSet::fitWeekdayNames(PictureBox *pic, int dayWidth)
 {
     constexpr double gap = 2;
     QStringList names;
@@ -63,8 +66,6 @@ QStringList fitWeekdayNames(PictureBox *pic, int dayWidth)
     }
     return names;
 }
-
-} // namespace
 
 FGrphSet::FGrphSet(QWidget *parent)
     : QWidget(parent)

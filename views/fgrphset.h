@@ -3,6 +3,7 @@
 #include "core/biostate.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -28,6 +29,9 @@ public:
     void Opt_Fatto(const std::array<StoredColor, 4> &colors);
     // Redraws the four pictures, 0 to 3.
     void RedrawAll();
+    // The weekday names as the pictures write them for a column width,
+    // with the picture's font made to fit.
+    static QStringList fitWeekdayNames(PictureBox *pic, int dayWidth);
     // Lays the pictures and the frame out for the current outer size; each
     // picture whose size changes is redrawn at once. Runs on every resize and
     // show; a caller that resizes the window while it is hidden calls it.
