@@ -591,28 +591,12 @@ bool MDIForm1::OpenBioFile(const QString &path)
     return true;
 }
 
-bool MDIForm1::OpenSystemFile(const QString &path)
+bool MDIForm1::OpenSystemFile(const QString &)
 {
     // A system needs the system window to hold it; until that window is part
     // of the program a system file is not read, so its people, date and
     // options cannot leak into the next biorhythm.
-    if (!m_systemWindowAvailable)
-        return false;
-    if (!ReadSystemFile(path)) {
-        prompts().message(this, tr("Impossibile aprire il file ") + path + QStringLiteral("."), tr("Errore"));
-        return false;
-    }
-    BiorhythmState &s = bio();
-    if (Os::todaySerial() != s.CalcDate) {
-        if (prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
-                               tr("Aggiornare?"))
-            == Prompts::Yes) {
-            s.CalcDate = Os::todaySerial();
-            s.BioModified = true;
-        }
-    }
-    s.SystemFilePath = path;
-    return true;
+    return false;
 }
 
 bool MDIForm1::saveBio(const QString &path)
@@ -779,9 +763,7 @@ void MDIForm1::mnuSpostaDataDiCalcolo_Click()
 
 void MDIForm1::mnuOpzioni_Click()
 {
-    FOpt *hub = optionsHub(true);
-    hub->setWindowTitle(tr("Opzioni"));
-    ChildWindow::bringToFront(hub);
+    ChildWindow::bringToFront(optionsHub(true));
 }
 
 void MDIForm1::mnuEsporta_Click()
@@ -1078,7 +1060,6 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 void MDIForm1::Toolbar1_ButtonMenuClick(const QString &key)
 {
     FOpt *hub = optionsHub(true);
-    hub->setWindowTitle(tr("Opzioni"));
     if (key == QLatin1String("Opzioni Grafico"))
         hub->Command1_Click();
     else if (key == QLatin1String("Opzioni Grafico Settimanale"))

@@ -78,6 +78,7 @@ public:
     // Reads a .bio and continues as a freshly opened biorhythm; false (and a
     // message) when the file cannot be opened.
     bool OpenBioFile(const QString &path);
+    // Opens a system through the system window; false while there is none.
     bool OpenSystemFile(const QString &path);
 
     int LastAnswer = 0;
@@ -165,7 +166,6 @@ private:
     std::array<QLabel *, 3> m_panels{};
     std::vector<std::pair<QString, QPixmap>> m_images;
     bool m_ended = false;
-    bool m_systemWindowAvailable = false;
 
     QPointer<FGrph> m_graph;
     QPointer<FGrphSet> m_week;
