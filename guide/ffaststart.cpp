@@ -3,7 +3,7 @@
 #include "core/biostate.h"
 #include "platform/osservices.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
+#include "platform/host.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,7 +57,7 @@ QLabel *makeImage(QWidget *parent, const QString &name, int left, int top, const
 } // namespace
 
 FFastStart::FFastStart(QWidget *parent)
-    : QWidget(parent ? parent : MDIForm1::instance(),
+    : QWidget(parent ? parent : (Host::instance() ? Host::instance()->frameWidget() : nullptr),
               Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FFastStart"));
@@ -73,7 +73,7 @@ FFastStart::FFastStart(QWidget *parent)
               13.5, true);
     makeLabel(this, QStringLiteral("Label5"), tr("Procedure guidate"), 120, 480, 7815, 255, 9.75);
 
-    const MDIForm1 *main = MDIForm1::instance();
+    const Host *main = Host::instance();
     auto picture = [main](int n) { return main ? main->listImage(n) : QPixmap(); };
 
     Frame1 = makeFrame(this, QStringLiteral("Frame1"), tr("Calcola un nuovo bioritmo"), 720, 1080);
@@ -123,7 +123,7 @@ FFastStart::FFastStart(QWidget *parent)
 void FFastStart::Frame1_Click()
 {
     const QPointer<FFastStart> self(this);
-    if (MDIForm1 *main = MDIForm1::instance())
+    if (Host *main = Host::instance())
         main->mnuCalcola_Click();
     if (self)
         close();
@@ -132,7 +132,7 @@ void FFastStart::Frame1_Click()
 void FFastStart::Frame2_Click()
 {
     const QPointer<FFastStart> self(this);
-    if (MDIForm1 *main = MDIForm1::instance())
+    if (Host *main = Host::instance())
         main->mnuNuovoSistema_Click();
     if (self)
         close();
@@ -199,7 +199,7 @@ void FFastStart::showEvent(QShowEvent *event)
 
 void FFastStart::centreOverMainWindow()
 {
-    const QWidget *main = MDIForm1::instance();
+    const QWidget *main = Host::instance() ? Host::instance()->frameWidget() : nullptr;
     if (!main)
         return;
     const QRect over = main->frameGeometry();

@@ -7,7 +7,7 @@
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
+#include "platform/host.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -130,7 +130,7 @@ void FIns::Command2_Click()
     state.CalcDate = *calc;
     state.PersonName = name;
     state.BioModified = true;
-    if (MDIForm1 *main = MDIForm1::instance())
+    if (Host *main = Host::instance())
         main->ApplyNewBiorhythm();
     ChildWindow::close(this);
 }

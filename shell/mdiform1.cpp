@@ -36,12 +36,6 @@
 
 namespace {
 
-QPointer<MDIForm1> &currentInstance()
-{
-    static QPointer<MDIForm1> p;
-    return p;
-}
-
 const QString BioFilter = QStringLiteral("Ondaric Files (*.bio) | *.bio");
 const QString SystemOpenFilter = QStringLiteral("Ondaric Files (*.osy) | *.osy");
 const QString SystemSaveFilter = QStringLiteral("Ondaric Sistem (*.osy) | *.osy");
@@ -105,7 +99,6 @@ constexpr std::initializer_list<int> BiorhythmButtons = {7, 9, 10, 11, 12, 14, 1
 MDIForm1::MDIForm1(QWidget *parent)
     : QMainWindow(parent)
 {
-    currentInstance() = this;
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(tr("Ondara v1.1"));
     setWindowIcon(QIcon(QStringLiteral(":/platform/images/Ondara.svg")));
@@ -143,7 +136,7 @@ MDIForm1::~MDIForm1()
 
 MDIForm1 *MDIForm1::instance()
 {
-    return currentInstance();
+    return dynamic_cast<MDIForm1 *>(Host::instance());
 }
 
 // --- construction -----------------------------------------------------------
@@ -440,7 +433,7 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
 }
 
 template<typename T>
-T *MDIForm1::sharedWindow(QPointer<T> &slot, bool create, bool fixedSize)
+T *MDIForm1::sharedInstance(QPointer<T> &slot, bool create, bool fixedSize)
 {
     if (slot && !ChildWindow::isOpen(slot))
         slot = nullptr;
@@ -454,7 +447,7 @@ T *MDIForm1::sharedWindow(QPointer<T> &slot, bool create, bool fixedSize)
 FGrph *MDIForm1::graphWindow(bool create)
 {
     const bool fresh = !m_graph && create;
-    FGrph *w = sharedWindow(m_graph, create, false);
+    FGrph *w = sharedInstance(m_graph, create, false);
     if (fresh)
         w->setWindowTitle(ChildWindow::literalTitle(tr("Grafico di ") + bio().PersonName));
     return w;
@@ -463,10 +456,38 @@ FGrph *MDIForm1::graphWindow(bool create)
 FGrphSet *MDIForm1::weekWindow(bool create)
 {
     const bool fresh = !m_week && create;
-    FGrphSet *w = sharedWindow(m_week, create, false);
+    FGrphSet *w = sharedInstance(m_week, create, false);
     if (fresh)
         w->setWindowTitle(ChildWindow::literalTitle(tr("Stato settimanale di ") + bio().PersonName));
     return w;
+}
+
+QWidget *MDIForm1::sharedWindow(Shared which, bool create)
+{
+    switch (which) {
+    case Shared::Graph:
+        return graphWindow(create);
+    case Shared::Week:
+        return weekWindow(create);
+    case Shared::Stat:
+        return statWindow(create);
+    case Shared::Forecast:
+        return forecastWindow(create);
+    case Shared::OptionsHub:
+        return optionsHub(create);
+    case Shared::Input:
+        return inputDialog();
+    case Shared::FastStart:
+        return fastStartWindow();
+    case Shared::About:
+        return aboutBox();
+    case Shared::System:
+    case Shared::Compat:
+    case Shared::Export:
+    case Shared::Print:
+        break;
+    }
+    return nullptr;
 }
 
 FIns *MDIForm1::inputDialog() const
@@ -486,17 +507,17 @@ FAbout *MDIForm1::aboutBox() const
 
 FStat *MDIForm1::statWindow(bool create)
 {
-    return sharedWindow(m_stat, create, true);
+    return sharedInstance(m_stat, create, true);
 }
 
 FPrev *MDIForm1::forecastWindow(bool create)
 {
-    return sharedWindow(m_prev, create, true);
+    return sharedInstance(m_prev, create, true);
 }
 
 FOpt *MDIForm1::optionsHub(bool create)
 {
-    return sharedWindow(m_opt, create, true);
+    return sharedInstance(m_opt, create, true);
 }
 
 void MDIForm1::showView(QWidget *window, const QString &caption, bool focus)

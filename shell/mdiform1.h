@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include "platform/host.h"
 #include <QPixmap>
 #include <QPointer>
 
@@ -26,7 +27,7 @@ class FStat;
 
 // The main frame: menus, toolbar, status bar, the image list and the child
 // windows. It runs the start-up and every command of the menus and toolbar.
-class MDIForm1 : public QMainWindow
+class MDIForm1 : public QMainWindow, public Host
 {
     Q_OBJECT
 public:
@@ -43,7 +44,9 @@ public:
     // --- child windows ------------------------------------------------------
     // Wraps a window in a sub-window of the frame (deleted when closed). A
     // fixed-size window gets no resize border and no maximise button.
-    QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false);
+    QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false) override;
+    QWidget *frameWidget() override { return this; }
+    QWidget *sharedWindow(Shared which, bool create = true) override;
     QMdiArea *mdiArea() const { return m_area; }
     // The shared windows of the commands; created on first use when asked.
     FGrph *graphWindow(bool create = true);
@@ -57,24 +60,25 @@ public:
 
     // --- resources ----------------------------------------------------------
     // Image n (1-based) of ImageList1, or the image of a key ("ImmUp").
-    QPixmap listImage(int index) const;
-    QPixmap listImage(const QString &key) const;
+    QPixmap listImage(int index) const override;
+    QPixmap listImage(const QString &key) const override;
     int listImageCount() const { return int(m_images.size()); }
 
     // --- menus, toolbar, status bar -----------------------------------------
-    QAction *menuItem(const QString &name) const;
-    QMenu *menu(const QString &name) const;
-    QMenu *popUpMenu() const { return m_popUp; }
+    QAction *menuItem(const QString &name) const override;
+    QMenu *menu(const QString &name) const override;
+    QMenu *popUpMenu() const override { return m_popUp; }
+    QToolBar *toolbar() const override { return m_toolbar; }
     // Toolbar button n (1-based, separators included).
     QAction *toolbarButton(int index) const;
-    QAction *toolbarButton(const QString &key) const;
+    QAction *toolbarButton(const QString &key) const override;
     void setToolbarButtonsEnabled(std::initializer_list<int> indices, bool enabled);
-    QString panelText(int panel) const;
-    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const override;
+    void setPanelText(int panel, const QString &text) override;
 
     // --- shared steps and file operations -----------------------------------
-    void ApplyNewBiorhythm();
-    void CloseBiorhythm();
+    void ApplyNewBiorhythm() override;
+    void CloseBiorhythm() override;
     // Reads a .bio and continues as a freshly opened biorhythm; false (and a
     // message) when the file cannot be opened.
     bool OpenBioFile(const QString &path);
@@ -85,18 +89,18 @@ public:
 
     // --- commands -------------------------------------------------------------
 public slots:
-    void mnuNuovoSistema_Click();
-    void mnuApriSistema_Click();
-    void mnuSalvaSistema_Click();
+    void mnuNuovoSistema_Click() override;
+    void mnuApriSistema_Click() override;
+    void mnuSalvaSistema_Click() override;
     void mnuSalvaSistemaConNome_Click();
     void mnuChiudiSistema_Click();
     void mnuOpzioniSistema_Click();
     void mnuEsportaSistema_Click();
     void mnuEsci_Click();
-    void mnuCalcola_Click();
-    void mnuApriBioritmo_Click();
+    void mnuCalcola_Click() override;
+    void mnuApriBioritmo_Click() override;
     void mnuSalvaBioritmo_Click();
-    void mnuSalvaConNome_Click();
+    void mnuSalvaConNome_Click() override;
     void mnuChiudiBioritmo_Click();
     void mnuAnteprimaDiStampa_Click();
     void mnuStampa_Click();
@@ -149,7 +153,7 @@ private:
     // kept what was open.
     bool closeForNewSystem();
     template<typename T>
-    T *sharedWindow(QPointer<T> &slot, bool create, bool fixedSize);
+    T *sharedInstance(QPointer<T> &slot, bool create, bool fixedSize);
     void showView(QWidget *window, const QString &caption, bool focus);
     bool viewAllowed(const QString &errorText);
     void closeViews();

@@ -6,7 +6,7 @@
 #include "platform/colors.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
+#include "platform/host.h"
 #include "views/fgropt.h"
 
 #include <QAction>
@@ -259,7 +259,7 @@ void FGrph::SetOptions()
     dialog->SetOptVal(m_localDaysAround, m_localIndexPosition, m_localColors.data());
     connect(dialog, &FGrOpt::Fatto, this, &FGrph::Opt_Fatto);
     m_opt = dialog;
-    if (MDIForm1 *main = MDIForm1::instance())
+    if (Host *main = Host::instance())
         main->addChild(dialog, true);
     else
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -406,7 +406,7 @@ void FGrph::Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, in
     if (captions.isEmpty())
         return;
     ChildWindow::bringToFront(this);
-    MDIForm1 *main = MDIForm1::instance();
+    Host *main = Host::instance();
     if (!main || !main->popUpMenu())
         return;
     const char *const items[] = {"mnuPopGiorno", "mnuPopFis", "mnuPopEm", "mnuPopInt", "mnuPopMed"};

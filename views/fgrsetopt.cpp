@@ -6,7 +6,7 @@
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
+#include "platform/host.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -79,7 +79,7 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
 
 void FGrSetOpt::showInMainWindow(FGrSetOpt *dialog)
 {
-    if (MDIForm1 *main = MDIForm1::instance()) {
+    if (Host *main = Host::instance()) {
         QMdiSubWindow *frame = main->addChild(dialog, true);
         // A fixed dialog without minimise and maximise buttons.
         frame->setWindowFlags(frame->windowFlags()

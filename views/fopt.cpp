@@ -2,7 +2,7 @@
 
 #include "platform/childwindow.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
+#include "platform/host.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fgropt.h"
@@ -42,7 +42,7 @@ void applyWeekColors(const std::array<StoredColor, 4> &colors)
 
 void showDialog(QWidget *dialog)
 {
-    if (MDIForm1 *main = MDIForm1::instance())
+    if (Host *main = Host::instance())
         main->addChild(dialog, true);
     dialog->show();
 }
@@ -90,8 +90,8 @@ void FOpt::Command1_Click()
 {
     const BiorhythmState &state = bio();
     if (!state.SystemOpen) {
-        if (MDIForm1 *main = MDIForm1::instance()) {
-            FGrph *graph = main->graphWindow(true);
+        if (Host *main = Host::instance()) {
+            FGrph *graph = main->shared<FGrph>(Host::Shared::Graph);
             showShared(graph);
             graph->SetOptions();
         }
@@ -114,8 +114,8 @@ void FOpt::Command2_Click()
 {
     const BiorhythmState &state = bio();
     if (!state.SystemOpen) {
-        if (MDIForm1 *main = MDIForm1::instance()) {
-            FGrphSet *chart = main->weekWindow(true);
+        if (Host *main = Host::instance()) {
+            FGrphSet *chart = main->shared<FGrphSet>(Host::Shared::Week);
             showShared(chart);
             chart->SetOptions();
         }

@@ -6,7 +6,7 @@
 #include "platform/childwindow.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "shell/mdiform1.h"
+#include "platform/host.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -169,7 +169,7 @@ FStat::BarTwips FStat::barFor(double value)
 
 void FStat::showValues(const std::array<double, 4> &today, const std::array<double, 4> &previous)
 {
-    const MDIForm1 *main = MDIForm1::instance();
+    const Host *main = Host::instance();
     for (int k = 0; k < 4; ++k) {
         // The values are already ten times the cycle value: only rounding is left.
         m_texts[k]->setText(QString::number(RoundHalfEven(today[k])));

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+class QAction;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+// The main frame as the other windows see it: putting a window into the
+// frame, the shared window instances, the image list, menus, toolbar and
+// status bar, and the commands a window may run. The main window implements
+// it; windows outside the shell depend on this interface only.
+class Host
+{
+public:
+    // The windows of which the frame keeps one shared instance.
+    enum class Shared {
+        Graph,      // FGrph
+        Week,       // FGrphSet
+        Stat,       // FStat
+        Forecast,   // FPrev
+        OptionsHub, // FOpt
+        Input,      // FIns (never created through sharedWindow)
+        FastStart,  // FFastStart (never created through sharedWindow)
+        About,      // FAbout (never created through sharedWindow)
+        System,     // FProj
+        Compat,     // FComp
+        Export,     // FEspBio
+        Print,      // FStampaBio
+    };
+
+    virtual ~Host();
+
+    // The frame of the process, or nullptr when there is none (unit tests of
+    // a single window).
+    static Host *instance();
+
+    // The frame's own top-level widget.
+    virtual QWidget *frameWidget() = 0;
+
+    // Puts a window into the frame as a child window, deleted when closed. A
+    // fixed-size window gets no resize border and no maximise button.
+    virtual QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false) = 0;
+
+    // The shared instance of a window, created on first use when asked;
+    // nullptr when it is not open (or cannot be created here).
+    virtual QWidget *sharedWindow(Shared which, bool create = true) = 0;
+    template<typename T>
+    T *shared(Shared which, bool create = true)
+    {
+        return qobject_cast<T *>(sharedWindow(which, create));
+    }
+
+    // Image n (1-based) of ImageList1, or the image of a key ("ImmUp").
+    virtual QPixmap listImage(int index) const = 0;
+    virtual QPixmap listImage(const QString &key) const = 0;
+
+    // Menus by name (mnuFile, mnuBioritmi, ...), menu items by name, the
+    // hidden pop-up menu, the toolbar and its buttons by key, the panels 1-3.
+    virtual QMenu *menu(const QString &name) const = 0;
+    virtual QAction *menuItem(const QString &name) const = 0;
+    virtual QMenu *popUpMenu() const = 0;
+    virtual QToolBar *toolbar() const = 0;
+    virtual QAction *toolbarButton(const QString &key) const = 0;
+    virtual QString panelText(int panel) const = 0;
+    virtual void setPanelText(int panel, const QString &text) = 0;
+
+    // Commands other windows run.
+    virtual void mnuCalcola_Click() = 0;
+    virtual void mnuNuovoSistema_Click() = 0;
+    virtual void mnuApriSistema_Click() = 0;
+    virtual void mnuApriBioritmo_Click() = 0;
+    virtual void mnuSalvaConNome_Click() = 0;
+    virtual void mnuSalvaSistema_Click() = 0;
+    virtual void ApplyNewBiorhythm() = 0;
+    virtual void CloseBiorhythm() = 0;
+
+protected:
+    Host();
+};
