@@ -310,28 +310,35 @@ bool SaveSystemFile(const QString &path, BiorhythmState &state)
     return true;
 }
 
-void ReadBioBytes(const QByteArray &bytes, BiorhythmState &state)
+bool ReadBioBytes(const QByteArray &bytes, BiorhythmState &state)
 {
     const QString text = decodeFileText(bytes);
     FieldReader reader(text);
-    if (const auto name = readName(reader))
+    const auto name = readName(reader);
+    const auto birth = reader.readDate();
+    // Without a birth date there is no biorhythm to show.
+    if (!birth)
+        return false;
+    if (name)
         state.PersonName = *name;
-    if (const auto d = reader.readDate())
-        state.BirthDate = *d;
+    state.BirthDate = *birth;
     // With a system open only the person is taken; the system's calculation
     // date and options stay as they are.
     if (!state.SystemOpen)
         readOptions(reader, state);
     state.BioModified = false;
+    return true;
 }
 
-void ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state)
+bool ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state)
 {
     const QString text = decodeFileText(bytes);
     FieldReader reader(text);
-    if (const auto n = reader.readInteger<int16_t>())
-        state.SystemCount = *n;
-    const int count = std::max<int>(0, state.SystemCount);
+    const auto n = reader.readInteger<int16_t>();
+    // Without the count there is no system in the file.
+    if (!n)
+        return false;
+    const int count = std::max<int>(0, *n);
 
     // Each person takes the places of a name and a birth date. A person is
     // kept when its name could be read (an unreadable birth date stays 0);
@@ -351,23 +358,26 @@ void ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state)
 
     readOptions(reader, state);
     state.BioModified = false;
+    return true;
 }
 
-bool ReadBioFile(const QString &path, BiorhythmState &state)
+ReadResult ReadBioFile(const QString &path, BiorhythmState &state)
 {
     const auto bytes = readFileBytes(path);
     if (!bytes)
-        return false;
-    ReadBioBytes(*bytes, state);
+        return ReadResult::CannotOpen;
+    if (!ReadBioBytes(*bytes, state))
+        return ReadResult::NotValid;
     state.BioFilePath = path;
-    return true;
+    return ReadResult::Ok;
 }
 
-bool ReadSystemFile(const QString &path, BiorhythmState &state)
+ReadResult ReadSystemFile(const QString &path, BiorhythmState &state)
 {
     const auto bytes = readFileBytes(path);
     if (!bytes)
-        return false;
-    ReadSystemBytes(*bytes, state);
-    return true;
+        return ReadResult::CannotOpen;
+    if (!ReadSystemBytes(*bytes, state))
+        return ReadResult::NotValid;
+    return ReadResult::Ok;
 }

@@ -27,7 +27,7 @@ void checkRoundTrip(const BiorhythmState &read)
     back.PersonName = QStringLiteral("altro");
     back.BirthDate = 12345;
     back.BioModified = true;
-    FUZZ_CHECK(ReadBioFile(file, back));
+    FUZZ_CHECK(ReadBioFile(file, back) == ReadResult::Ok);
     Fuzz::checkValid(back);
     FUZZ_CHECK(back.PersonName == Fuzz::writtenName(read.PersonName));
     FUZZ_CHECK(back.BirthDate == read.BirthDate);

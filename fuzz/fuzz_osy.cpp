@@ -24,7 +24,7 @@ void checkRoundTrip(const BiorhythmState &read)
     FUZZ_CHECK(!saved.BioModified);
 
     BiorhythmState back = Fuzz::systemState();
-    FUZZ_CHECK(ReadSystemFile(file, back));
+    FUZZ_CHECK(ReadSystemFile(file, back) == ReadResult::Ok);
     Fuzz::checkValid(back);
     FUZZ_CHECK(back.SystemCount == read.SystemCount);
     for (size_t i = 0; i < back.SystemEntries.size(); ++i) {

@@ -593,10 +593,30 @@ void MDIForm1::CloseBiorhythm()
     ResetDisplayOptions(s);
 }
 
+void MDIForm1::reportReadFailure(ReadResult result, const QString &path, bool system)
+{
+    QString text;
+    switch (result) {
+    case ReadResult::Ok:
+        return;
+    case ReadResult::CannotOpen:
+        text = tr("Impossibile aprire il file ") + path + QStringLiteral(".");
+        break;
+    case ReadResult::TooLarge:
+        text = tr("Il file ") + path + tr(" è troppo grande per essere un file di Ondara.");
+        break;
+    case ReadResult::NotValid:
+        text = tr("Il file ") + path
+               + (system ? tr(" non contiene un sistema valido.") : tr(" non contiene un bioritmo valido."));
+        break;
+    }
+    prompts().message(this, text, tr("Errore"));
+}
+
 bool MDIForm1::OpenBioFile(const QString &path)
 {
-    if (!ReadBioFile(path)) {
-        prompts().message(this, tr("Impossibile aprire il file ") + path + QStringLiteral("."), tr("Errore"));
+    if (const ReadResult read = ReadBioFile(path); read != ReadResult::Ok) {
+        reportReadFailure(read, path, false);
         return false;
     }
     BiorhythmState &s = bio();

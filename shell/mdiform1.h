@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include "core/biofiles.h"
 #include "platform/host.h"
 #include <QPixmap>
 #include <QPointer>
@@ -137,6 +138,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The message for a file that could not be read (nothing for Ok).
+    void reportReadFailure(ReadResult result, const QString &path, bool system);
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

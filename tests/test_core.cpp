@@ -526,7 +526,7 @@ void TestCore::bioRoundTrip()
     QVERIFY(!saved.BioModified);
 
     BiorhythmState read = poisonedState();
-    QVERIFY(ReadBioFile(file, read));
+    QCOMPARE(ReadBioFile(file, read), ReadResult::Ok);
 
     BiorhythmState expected = poisonedState();
     expected.PersonName = name;
@@ -580,7 +580,7 @@ void TestCore::windows1252Bytes()
     ReadBioBytes(QByteArray("\"\x80\x8A\x9F\xE0\xE8\xF9\",#1981-12-25#"), r);
     QCOMPARE(r.PersonName, QStringLiteral("€ŠŸàèù"));
     // UTF-8 without a byte-order mark is not recognised: it reads as Windows-1252.
-    ReadBioBytes(QByteArray("\"\xC3\xA8\""), r);
+    ReadBioBytes(QByteArray("\"\xC3\xA8\",#1981-12-25#"), r);
     QCOMPARE(r.PersonName, QStringLiteral("Ã¨"));
 }
 
@@ -632,7 +632,7 @@ void TestCore::systemRoundTrip()
     BiorhythmState read = poisonedState();
     read.SystemEntries.assign(5, {QStringLiteral("altro"), 1});
     read.SystemCount = 5;
-    QVERIFY(ReadSystemFile(file, read));
+    QCOMPARE(ReadSystemFile(file, read), ReadResult::Ok);
     QCOMPARE(read.SystemCount, int16_t(3));
     QVERIFY(read.SystemEntries == saved.SystemEntries);
     QCOMPARE(read.CalcDate, saved.CalcDate);
@@ -650,7 +650,7 @@ void TestCore::systemRoundTrip()
     QVERIFY(SaveSystemFile(file, saved));
     QVERIFY(readAll(file).startsWith("0\r\n#2024-03-15#\r\n4\r\n"));
     read = poisonedState();
-    QVERIFY(ReadSystemFile(file, read));
+    QCOMPARE(ReadSystemFile(file, read), ReadResult::Ok);
     QCOMPARE(read.SystemCount, int16_t(0));
     QVERIFY(read.SystemEntries.empty());
     QCOMPARE(read.DaysAround, int16_t(-12));
@@ -660,7 +660,7 @@ void TestCore::fixtureFiles()
 {
     // Files as another machine wrote them: Windows-1252, CR LF.
     BiorhythmState s;
-    QVERIFY(ReadBioFile(QStringLiteral(ONDARA_TEST_DATA "/esempio.bio"), s));
+    QCOMPARE(ReadBioFile(QStringLiteral(ONDARA_TEST_DATA "/esempio.bio"), s), ReadResult::Ok);
     QCOMPARE(s.PersonName, QStringLiteral("Niccolò Bellè"));
     QCOMPARE(s.BirthDate, serial(1981, 12, 25));
     QCOMPARE(s.CalcDate, serial(2024, 3, 15));
@@ -669,7 +669,7 @@ void TestCore::fixtureFiles()
     QCOMPARE(s.CurveColors[3], 8421504);
 
     s = BiorhythmState{};
-    QVERIFY(ReadSystemFile(QStringLiteral(ONDARA_TEST_DATA "/esempio.osy"), s));
+    QCOMPARE(ReadSystemFile(QStringLiteral(ONDARA_TEST_DATA "/esempio.osy"), s), ReadResult::Ok);
     QCOMPARE(s.SystemCount, int16_t(3));
     QCOMPARE(s.SystemEntries[1].Name, QStringLiteral("Niccolò"));
     QCOMPARE(s.SystemEntries[2].Name, QStringLiteral("Zoë"));
@@ -775,7 +775,13 @@ void TestCore::readBio()
     s.BioModified = true;
     const QString file = path(QStringLiteral("letto.bio"));
     writeAll(file, bytes);
-    QVERIFY(ReadBioFile(file, s));
+    // A file without a readable birth date holds no biorhythm and changes nothing.
+    if (birth == 0) {
+        QCOMPARE(ReadBioFile(file, s), ReadResult::NotValid);
+        QCOMPARE(describe(s), describe([] { BiorhythmState e; e.BioModified = true; return e; }()));
+        return;
+    }
+    QCOMPARE(ReadBioFile(file, s), ReadResult::Ok);
     QCOMPARE(s.PersonName, name);
     QCOMPARE(s.BirthDate, birth);
     QCOMPARE(s.CalcDate, calc);
@@ -805,7 +811,7 @@ void TestCore::readBioWithSystemOpen()
     s.SystemOpen = true;
     const QString file = path(QStringLiteral("membro.bio"));
     writeAll(file, "\"Anna\",#1990-05-17#\r\n#2024-03-15#\r\n9\r\n-4\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
-    QVERIFY(ReadBioFile(file, s));
+    QCOMPARE(ReadBioFile(file, s), ReadResult::Ok);
 
     BiorhythmState expected = poisonedState();
     expected.SystemOpen = true;
@@ -864,7 +870,14 @@ void TestCore::readSystem()
     s.BioModified = true;
     const QString file = path(QStringLiteral("letto.osy"));
     writeAll(file, bytes);
-    QVERIFY(ReadSystemFile(file, s));
+    // A file whose count cannot be read holds no system and changes nothing.
+    const QByteArray tag(QTest::currentDataTag());
+    if (tag.startsWith("count beyond") || tag.startsWith("count that is not")) {
+        QCOMPARE(ReadSystemFile(file, s), ReadResult::NotValid);
+        QCOMPARE(describe(s), describe([] { BiorhythmState e; e.BioModified = true; return e; }()));
+        return;
+    }
+    QCOMPARE(ReadSystemFile(file, s), ReadResult::Ok);
     QStringList readNames;
     QList<int> readBirths;
     for (const SystemEntry &e : s.SystemEntries) {
@@ -884,11 +897,11 @@ void TestCore::missingFileChangesNothing()
 {
     const BiorhythmState before = poisonedState();
     BiorhythmState s = before;
-    QVERIFY(!ReadBioFile(path(QStringLiteral("assente.bio")), s));
-    QVERIFY(!ReadSystemFile(path(QStringLiteral("assente.osy")), s));
+    QCOMPARE(ReadBioFile(path(QStringLiteral("assente.bio")), s), ReadResult::CannotOpen);
+    QCOMPARE(ReadSystemFile(path(QStringLiteral("assente.osy")), s), ReadResult::CannotOpen);
     // A folder cannot be read as a file either.
-    QVERIFY(!ReadBioFile(m_dir->path(), s));
-    QVERIFY(!ReadSystemFile(m_dir->path(), s));
+    QCOMPARE(ReadBioFile(m_dir->path(), s), ReadResult::CannotOpen);
+    QCOMPARE(ReadSystemFile(m_dir->path(), s), ReadResult::CannotOpen);
     QCOMPARE(describe(s), describe(before));
 }
 

@@ -128,7 +128,7 @@ private:
     // directly; the saving commands are the program's own.
     bool readSystem(const QString &path)
     {
-        if (!ReadSystemFile(path))
+        if (ReadSystemFile(path) != ReadResult::Ok)
             return false;
         bio().SystemFilePath = path;
         return true;
@@ -322,8 +322,18 @@ void TestReliability::hostileBio()
     prompts().answerNo();
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(frame->OpenBioFile(path));
+    const BiorhythmState before = bio();
+    const bool opened = frame->OpenBioFile(path);
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    if (!opened) {
+        // No readable birth date: refused with its message, nothing changed.
+        QCOMPARE(prompts().texts(),
+                 QStringList{QStringLiteral("Il file ") + path + QStringLiteral(" non contiene un bioritmo valido.")});
+        QCOMPARE(bio().BirthDate, before.BirthDate);
+        QCOMPARE(bio().PersonName, before.PersonName);
+        QCOMPARE(bio().BioFilePath, before.BioFilePath);
+        return;
+    }
 
     const BiorhythmState &s = bio();
     QVERIFY(storable(s.BirthDate));
@@ -362,7 +372,7 @@ void TestReliability::hostileBio()
     frame->mnuSalvaConNome_Click();
     QCOMPARE(prompts().texts(), QStringList{QStringLiteral("File salvato")});
     BiorhythmState back;
-    QVERIFY(ReadBioFile(copy, back));
+    QCOMPARE(ReadBioFile(copy, back), ReadResult::Ok);
     QCOMPARE(back.PersonName, written(s.PersonName));
     QCOMPARE(back.BirthDate, s.BirthDate);
     QCOMPARE(back.CalcDate, s.CalcDate);
@@ -419,8 +429,13 @@ void TestReliability::hostileSystem()
     const QString path = env->writeFile(QStringLiteral("ostile.osy"), bytes);
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(readSystem(path));
+    const bool read = readSystem(path);
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    if (!read) {
+        // No readable count: no system, nothing changed.
+        QCOMPARE(ReadSystemFile(path), ReadResult::NotValid);
+        return;
+    }
 
     const BiorhythmState &s = bio();
     QVERIFY(s.SystemCount >= 0);
@@ -451,7 +466,7 @@ void TestReliability::hostileSystem()
     frame->mnuSalvaSistemaConNome_Click();
     QCOMPARE(prompts().texts(), QStringList{QStringLiteral("File salvato")});
     BiorhythmState back;
-    QVERIFY(ReadSystemFile(copy, back));
+    QCOMPARE(ReadSystemFile(copy, back), ReadResult::Ok);
     QCOMPARE(back.SystemCount, s.SystemCount);
     QCOMPARE(back.SystemEntries.size(), s.SystemEntries.size());
     for (size_t i = 0; i < back.SystemEntries.size(); ++i) {
@@ -609,7 +624,7 @@ void TestReliability::failedSaves()
     QCOMPARE(prompts().texts(), QStringList{QStringLiteral("File salvato")});
     QVERIFY(!s.BioModified);
     BiorhythmState back;
-    QVERIFY(system ? ReadSystemFile(elsewhere, back) : ReadBioFile(elsewhere, back));
+    QCOMPARE(system ? ReadSystemFile(elsewhere, back) : ReadBioFile(elsewhere, back), ReadResult::Ok);
     QCOMPARE(int(back.DaysAround), -7);
     if (system) {
         QCOMPARE(back.SystemCount, int16_t(2));
@@ -691,7 +706,7 @@ void TestReliability::oddNames()
     frame->mnuSalvaConNome_Click();
     QCOMPARE(prompts().texts(), QStringList{QStringLiteral("File salvato")});
     BiorhythmState back;
-    QVERIFY(ReadBioFile(copy, back));
+    QCOMPARE(ReadBioFile(copy, back), ReadResult::Ok);
     QCOMPARE(back.PersonName, written(name));
     QCOMPARE(back.BirthDate, serial(1981, 12, 25));
     QCOMPARE(back.CalcDate, serial(2024, 3, 15));
