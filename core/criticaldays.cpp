@@ -1,5 +1,9 @@
 #include "core/criticaldays.h"
 
+#include "core/cyclemath.h"
+
+#include <cmath>
+
 namespace {
 
 // Floor and ceiling of a / b for b > 0, also for negative a (C++ division
@@ -78,4 +82,27 @@ std::vector<CriticalDay> CriticalDays(int32_t firstDay, int32_t lastDay)
     std::vector<CriticalDay> out;
     CriticalDays(firstDay, lastDay, out);
     return out;
+}
+
+std::vector<ScannedCrossing> ScanCriticalDays(int32_t firstDay, int32_t lastDay)
+{
+    constexpr double Zero = 1e-9;
+    std::vector<ScannedCrossing> hits;
+    if (lastDay < firstDay)
+        return hits;
+    std::array<double, 3> v0{};
+    for (int c = 0; c < 3; ++c)
+        v0[std::size_t(c)] = CycleValue(CriticalPeriods[std::size_t(c)], firstDay);
+    for (int64_t d = firstDay; d <= lastDay; ++d) {
+        for (int c = 0; c < 3; ++c) {
+            const double before = v0[std::size_t(c)];
+            const double after = CycleValue(CriticalPeriods[std::size_t(c)], int32_t(d + 1));
+            if (std::fabs(before) < Zero)
+                hits.push_back({int32_t(d), c, after > 0, true});
+            else if (std::fabs(after) >= Zero && (before < 0) != (after < 0))
+                hits.push_back({int32_t(d), c, after > before, false});
+            v0[std::size_t(c)] = after;
+        }
+    }
+    return hits;
 }

@@ -50,3 +50,19 @@ std::vector<CriticalDay> CriticalDays(int32_t firstDay, int32_t lastDay);
 // The same into `out` (cleared first), so a caller that lists many ranges
 // keeps one buffer.
 void CriticalDays(int32_t firstDay, int32_t lastDay, std::vector<CriticalDay> &out);
+
+// The reference the exact method is checked and measured against: a scan
+// that evaluates CycleValue day by day and reports a crossing on day d when
+// the value is zero at the start of d (within 1e-9: atDayStart) or changes
+// sign between d and d + 1. Where a value lies that close to zero the plain
+// sign test could name the day before; those hits are marked.
+struct ScannedCrossing
+{
+    int32_t dayCount = 0;
+    int cycle = 0;
+    bool rising = false;
+    bool atDayStart = false;
+
+    bool operator==(const ScannedCrossing &) const = default;
+};
+std::vector<ScannedCrossing> ScanCriticalDays(int32_t firstDay, int32_t lastDay);
