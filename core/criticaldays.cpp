@@ -25,7 +25,8 @@ CycleCrossing crossing(int cycle, int64_t k)
     const int64_t twice = k * CriticalPeriods[std::size_t(cycle)];
     // k * P odd: the crossing is half a day after the start of its day.
     // Odd k is a falling crossing, even k a rising one (the sine starts rising at 0).
-    return {cycle, k, (twice & 1) != 0, (k & 1) == 0};
+    // |k| <= 2 * |day| / 23 + 1 always fits in 32 bits for a 32-bit day count.
+    return {int32_t(k), int8_t(cycle), (twice & 1) != 0, (k & 1) == 0};
 }
 
 } // namespace

@@ -20,8 +20,8 @@ inline constexpr std::array<int, 3> CriticalPeriods{23, 28, 33};
 
 struct CycleCrossing
 {
-    int cycle = 0;           // 0 physical (23), 1 emotional (28), 2 intellectual (33)
-    int64_t index = 0;       // k: the crossing at k * P / 2 days after birth
+    int32_t index = 0;       // k: the crossing at k * P / 2 days after birth
+    int8_t cycle = 0;        // 0 physical (23), 1 emotional (28), 2 intellectual (33)
     bool secondHalf = false; // true when the crossing is at the middle of the day
     bool rising = false;     // true when the cycle goes from negative to positive
 
@@ -31,7 +31,7 @@ struct CycleCrossing
 struct CriticalDay
 {
     int32_t dayCount = 0;  // days since birth (0 = the birth date)
-    int count = 0;         // 1 simple, 2 double, 3 triple
+    int32_t count = 0;     // 1 simple, 2 double, 3 triple
     std::array<CycleCrossing, 3> crossings{}; // the first `count`, in cycle order
 
     bool operator==(const CriticalDay &) const = default;
