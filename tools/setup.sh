@@ -9,6 +9,7 @@ packages=(
   libgl1-mesa-dev fonts-dejavu-core fontconfig
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   libbenchmark-dev clang libclang-rt-14-dev
+  python3-icalendar
 )
 
 missing=()
