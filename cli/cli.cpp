@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMap>
-#include <QSaveFile>
 
 #include <functional>
 #include <optional>
@@ -479,13 +478,6 @@ QString crossingCell(const CycleCrossing &c)
            + (c.secondHalf ? tr("(2ª metà)") : tr("(1ª metà)"));
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(path)};
-}
-
 Output runCritici(const Invocation &inv)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
@@ -525,9 +517,11 @@ Output runCritici(const Invocation &inv)
         list.append(o);
     }
 
-    if (inv.options.contains(QStringLiteral("ics")))
-        writeFile(inv.options.value(QStringLiteral("ics")),
-                  criticalDaysCalendar(s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc()));
+    if (inv.options.contains(QStringLiteral("ics"))) {
+        const QString path = inv.options.value(QStringLiteral("ics"));
+        if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc()))
+            throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(path)};
+    }
 
     Output out;
     out.json[QStringLiteral("comando")] = QStringLiteral("critici");

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -187,4 +188,13 @@ QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, 
         events.push_back(std::move(e));
     }
     return writeICalendar(tr("Giorni critici di %1").arg(personName), events, stamp);
+}
+
+bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
+                              DaySerial first, DaySerial last, const QDateTime &stamp)
+{
+    const QByteArray bytes = criticalDaysCalendar(personName, birthDate, first, last, stamp);
+    QSaveFile file(path);
+    // QSaveFile does not notice a full disk inside commit(): flush first.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }

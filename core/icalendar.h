@@ -56,3 +56,8 @@ QString criticalDayUid(const QString &personName, DaySerial birthDate, DaySerial
 // `last` (both included).
 QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, DaySerial first,
                                 DaySerial last, const QDateTime &stamp);
+
+// Writes that calendar to `path` (replacing the file only when the whole
+// calendar was written); false when it could not be written.
+bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
+                              DaySerial first, DaySerial last, const QDateTime &stamp);
