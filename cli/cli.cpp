@@ -489,8 +489,9 @@ Output runCritici(const Invocation &inv)
     const std::vector<CriticalDay> days = CriticalDays(DayCount(s.BirthDate, from), DayCount(s.BirthDate, to));
     const QStringList cycleHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo")};
     Table text(QStringList{tr("Data"), tr("Giorni"), tr("Tipo")} + cycleHeaders, {false, true, false});
+    Table table(QStringList{tr("Data"), tr("Giorni"), tr("Tipo")} + cycleHeaders);
     QJsonArray list;
-    std::array<int, 3> counts{};
+    std::array<int, 3> kinds{};
     for (const CriticalDay &day : days) {
         const DaySerial date = s.BirthDate + day.dayCount;
         QStringList cells(3);
@@ -505,10 +506,11 @@ Output runCritici(const Invocation &inv)
             o[QStringLiteral("direzione")] = c.rising ? QStringLiteral("salita") : QStringLiteral("discesa");
             cycles.append(o);
         }
-        ++counts[size_t(day.count - 1)];
-        text.addRow(QStringList{weekdayAbbreviation(weekdayMondayFirst(date)) + QLatin1Char(' ') + shortDate(date),
-                                QString::number(day.dayCount), criticalDayKind(day)}
-                    + cells);
+        ++kinds[size_t(day.count - 1)];
+        const QStringList counts{QString::number(day.dayCount), criticalDayKind(day)};
+        text.addRow(QStringList{weekdayAbbreviation(weekdayMondayFirst(date)) + QLatin1Char(' ') + shortDate(date)}
+                    + counts + cells);
+        table.addRow(QStringList{shortDate(date)} + counts + cells);
         QJsonObject o;
         o[QStringLiteral("data")] = isoDate(date);
         o[QStringLiteral("giorni")] = day.dayCount;
@@ -536,20 +538,11 @@ Output runCritici(const Invocation &inv)
                                {tr("Giorni critici:"),
                                 tr("%1 (%2 semplici, %3 doppi, %4 tripli)")
                                     .arg(days.size())
-                                    .arg(counts[0])
-                                    .arg(counts[1])
-                                    .arg(counts[2])}},
+                                    .arg(kinds[0])
+                                    .arg(kinds[1])
+                                    .arg(kinds[2])}},
                               false)
                + QLatin1Char('\n') + (days.empty() ? QString() : text.text());
-    Table table(QStringList{tr("Data"), tr("Giorni"), tr("Tipo")} + cycleHeaders);
-    for (const CriticalDay &day : days) {
-        QStringList cells(3);
-        for (int i = 0; i < day.count; ++i)
-            cells[day.crossings[size_t(i)].cycle] = crossingCell(day.crossings[size_t(i)]);
-        table.addRow(QStringList{shortDate(s.BirthDate + day.dayCount), QString::number(day.dayCount),
-                                 criticalDayKind(day)}
-                     + cells);
-    }
     out.table = table;
     return out;
 }
