@@ -14,7 +14,8 @@ namespace DialogParts {
 
 namespace {
 
-// Sees the Enter keys that no control of the window took for itself.
+// Sees the Enter keys that no control of the window took for itself (a
+// focused auto-default button presses itself and keeps the key).
 class EnterFilter : public QObject
 {
 public:
@@ -33,10 +34,8 @@ protected:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        auto *focused = qobject_cast<QPushButton *>(m_window->focusWidget());
-        QPushButton *target = focused && m_window->isAncestorOf(focused) ? focused : m_button.data();
-        if (target)
-            target->click();
+        if (m_button)
+            m_button->click();
         return true;
     }
 

@@ -22,6 +22,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -388,26 +392,179 @@ private slots:
         QCOMPARE(bio().CalcDate, 0);
     }
 
-    void saveAsKeepsThePathAndAsksAgain()
+    // Save-as moves the biorhythm to the new file, and a name without an
+    // ending gets ".bio"; a name with an ending is used as it is.
+    void saveAsMovesToTheNewFile_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no ending") << QStringLiteral("UserFiles/anna") << QStringLiteral("UserFiles/anna.bio");
+        QTest::newRow("trailing dot") << QStringLiteral("UserFiles/anna.") << QStringLiteral("UserFiles/anna.bio");
+        QTest::newRow(".bio") << QStringLiteral("UserFiles/anna.bio") << QStringLiteral("UserFiles/anna.bio");
+        QTest::newRow("other ending") << QStringLiteral("UserFiles/anna.txt") << QStringLiteral("UserFiles/anna.txt");
+        QTest::newRow("dotted folder") << QStringLiteral("UserFiles/v1.2/anna") << QStringLiteral("UserFiles/v1.2/anna.bio");
+    }
+
+    void saveAsMovesToTheNewFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
         MDIForm1 *frame = startQuietly();
+        QDir(env->folder()).mkpath(QStringLiteral("UserFiles/v1.2"));
         enter(frame);
-        const QString path = env->path(QStringLiteral("UserFiles/anna"));
-        env->prompts().answerFile(path);
+        env->prompts().answerFile(env->path(typed));
         frame->mnuSalvaBioritmo_Click();
         const auto &dialog = env->prompts().shown().front();
         QCOMPARE(dialog.title, QStringLiteral("Salva"));
         QCOMPARE(dialog.text, QStringLiteral("Ondaric Files (*.bio) | *.bio"));
         QCOMPARE(dialog.extra, bio().UserFilesDir);
-        QVERIFY(QFileInfo::exists(path)); // used as typed: no suffix added
         QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
         QCOMPARE(env->prompts().titles().back(), QStringLiteral("Ok"));
+        QVERIFY(QFileInfo::exists(env->path(written)));
+        if (written != typed)
+            QVERIFY(!QFileInfo::exists(env->path(typed)));
         QVERIFY(!bio().BioModified);
+        QCOMPARE(bio().BioFilePath, env->path(written));
+        // The next save goes to that file without a dialog.
+        env->prompts().clear();
+        frame->mnuSalvaBioritmo_Click();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
+        QCOMPARE(env->prompts().shown().front().kind, ScriptedPrompts::Kind::Message);
+    }
+
+    // Open a.bio, save it as b.bio, move the date, save: b.bio changes, a.bio does not.
+    void saveAfterSaveAsWritesTheNewFile()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QString a = savedBio(QStringLiteral("a.bio"), serialFromDate(TestEnv::defaultToday()));
+        const QString b = env->path(QStringLiteral("b.bio"));
+        QVERIFY(frame->OpenBioFile(a));
+        const QByteArray before = env->readFile(a);
+        env->prompts().answerFile(b);
+        frame->mnuSalvaConNome_Click();
+        env->prompts().answerText(QStringLiteral("01/01/2030"));
+        frame->mnuSpostaDataDiCalcolo_Click();
+        frame->mnuSalvaBioritmo_Click();
+        QCOMPARE(env->readFile(a), before);
+        BiorhythmState back;
+        QCOMPARE(ReadBioFile(b, back), ReadResult::Ok);
+        QCOMPARE(back.CalcDate, serialFromDate(QDate(2030, 1, 1)));
+        QCOMPARE(bio().BioFilePath, b);
+    }
+
+    // Confirming the input dialog after another biorhythm became current
+    // (opened while the dialog waited) closes that one first: declining keeps
+    // the dialog and the open biorhythm; agreeing starts the new person with
+    // no file and views of their own.
+    void inputConfirmedAfterAnotherBiorhythmOpened_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("declined") << false;
+        QTest::newRow("agreed") << true;
+    }
+
+    void inputConfirmedAfterAnotherBiorhythmOpened()
+    {
+        QFETCH(bool, agree);
+        MDIForm1 *frame = startQuietly();
+        frame->mnuCalcola_Click();
+        QPointer<FIns> dialog = frame->inputDialog();
+        QVERIFY(dialog);
+        const QString anna = savedBio(QStringLiteral("anna.bio"), serialFromDate(TestEnv::defaultToday()));
+        QVERIFY(frame->OpenBioFile(anna));
+        QPointer<FGrph> annasGraph = frame->graphWindow(false);
+        QVERIFY(annasGraph);
+        const int32_t annasStart = bio().StartDayNumber;
+
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Bruno"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("01/02/1990"));
+        agree ? env->prompts().answerYes() : env->prompts().answerNo();
+        dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(env->prompts().texts(),
+                 QStringList{QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. Si desidera continuare ugualmente?")});
+        if (!agree) {
+            QVERIFY(dialog && ChildWindow::isOpen(dialog));
+            QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+            QCOMPARE(bio().BioFilePath, anna);
+            QCOMPARE(frame->graphWindow(false), annasGraph.data());
+            QCOMPARE(bio().StartDayNumber, annasStart);
+            return;
+        }
+        QVERIFY(!dialog);
+        QCOMPARE(bio().PersonName, QStringLiteral("Bruno"));
+        QCOMPARE(bio().BirthDate, serialFromDate(QDate(1990, 2, 1)));
         QCOMPARE(bio().BioFilePath, QString());
+        QVERIFY(!annasGraph);
+        FGrph *graph = frame->graphWindow(false);
+        QVERIFY(graph);
+        QCOMPARE(graph->windowTitle(), QStringLiteral("Grafico di Bruno"));
+        QCOMPARE(graph->firstDrawnDay(), bio().StartDayNumber - bio().DaysAround);
+        // Saving now asks for a file: Anna's is not touched.
+        const QByteArray annasBytes = env->readFile(anna);
         env->prompts().clear();
         env->prompts().answerFile(QString());
         frame->mnuSalvaBioritmo_Click();
         QCOMPARE(env->prompts().shown().front().kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(env->readFile(anna), annasBytes);
+    }
+
+    // The commands whose windows are not part of the program yet say so and
+    // change nothing: no question, no window, the biorhythm stays.
+    void commandsNotAvailableChangeNothing_data()
+    {
+        QTest::addColumn<QString>("command"); // menu item, or "Toolbar1:" and a key
+        QTest::addColumn<bool>("system");
+        for (const char *item : {"mnuNuovoSistema", "mnuApriSistema", "mnuEsporta", "mnuStampa",
+                                 "mnuAnteprimaDiStampa", "Toolbar1:NuovoSistema", "Toolbar1:ApriSistema",
+                                 "Toolbar1:Esporta", "Toolbar1:Stampa"})
+            QTest::newRow(item) << QString::fromLatin1(item) << false;
+        QTest::newRow("Toolbar1:Esporta, system open") << QStringLiteral("Toolbar1:Esporta") << true;
+        QTest::newRow("mnuEsporta, system open") << QStringLiteral("mnuEsporta") << true;
+    }
+
+    void commandsNotAvailableChangeNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, system);
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        bio().SystemOpen = system;
+        const int windows = int(frame->mdiArea()->subWindowList().size());
+        if (command.startsWith(QLatin1String("Toolbar1:")))
+            frame->Toolbar1_ButtonClick(command.mid(9));
+        else
+            frame->menuItem(command)->trigger();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("Attualmente non disponibile.")});
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Non disponibile")});
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+        QVERIFY(bio().BioModified);
+        QCOMPARE(bio().SystemOpen, system);
+        QCOMPARE(int(frame->mdiArea()->subWindowList().size()), windows);
+    }
+
+    // A name of the longest kind is cut in captions and the status bar, and
+    // kept whole in the state.
+    void longNamesAreCutInCaptions()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QString name(32767, QLatin1Char('x'));
+        bio().AutoWeek = true;
+        QElapsedTimer timer;
+        timer.start();
+        enter(frame, name);
+        frame->mnuStatoSettimanale_Click();
+        QCOMPARE(bio().PersonName, name);
+        for (const QString &shown : {frame->graphWindow(false)->windowTitle(), frame->weekWindow(false)->windowTitle(),
+                                     frame->panelText(1)}) {
+            QCOMPARE(shown.size(), ChildWindow::CaptionLength);
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+        }
+        QVERIFY(frame->graphWindow(false)->windowTitle().startsWith(QStringLiteral("Grafico di xxx")));
+        QCOMPARE(frame->panelText(2), QStringLiteral("Data di nascita: 25/12/1981"));
+        // Short names are shown whole.
+        QCOMPARE(ChildWindow::literalTitle(QStringLiteral("Grafico di Anna")), QStringLiteral("Grafico di Anna"));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void failedSaveKeepsTheChanges()
