@@ -7,8 +7,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -51,17 +54,34 @@ void tile(QMdiArea *area, bool horizontal)
     const QList<QMdiSubWindow *> windows = arrangeable(area);
     if (windows.isEmpty())
         return;
-    const QSize room = area->viewport()->size();
+    QSize room = area->viewport()->size();
+    // The room as it is without scroll bars.
+    if (area->verticalScrollBar()->isVisible())
+        room.rwidth() += area->verticalScrollBar()->width();
+    if (area->horizontalScrollBar()->isVisible())
+        room.rheight() += area->horizontalScrollBar()->height();
     const int n = int(windows.size());
     const int share = (horizontal ? room.height() : room.width()) / n;
-    int along = 0;
+    std::vector<int> lengths;
+    int total = 0;
     for (QMdiSubWindow *w : windows) {
+        const QSize least = smallestSize(w);
+        lengths.push_back(std::max(share, horizontal ? least.height() : least.width()));
+        total += lengths.back();
+    }
+    int breadth = horizontal ? room.width() : room.height();
+    // Windows that need more than the room scroll along it, and the scroll
+    // bar takes its width from the breadth.
+    if (total > (horizontal ? room.height() : room.width()))
+        breadth -= area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    int along = 0;
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows[i];
         w->showNormal();
         const QSize least = smallestSize(w);
-        QSize size = horizontal ? QSize(room.width(), share) : QSize(share, room.height());
-        size = size.expandedTo(least);
-        const QPoint at = horizontal ? QPoint(0, along) : QPoint(along, 0);
-        w->setGeometry(QRect(at, size));
+        const QSize size = (horizontal ? QSize(breadth, lengths[size_t(i)]) : QSize(lengths[size_t(i)], breadth))
+                               .expandedTo(least);
+        w->setGeometry(QRect(horizontal ? QPoint(0, along) : QPoint(along, 0), size));
         along += horizontal ? w->height() : w->width();
     }
 }

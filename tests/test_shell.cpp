@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 class TestShell : public QObject
@@ -740,6 +741,112 @@ private slots:
         QVERIFY(ChildWindow::isOpen(w));
         QVERIFY(ChildWindow::close(w));
         QVERIFY(!ChildWindow::isOpen(w));
+    }
+
+    // The four views of a biorhythm, opened together in a frame of the given size.
+    QList<QMdiSubWindow *> openFourViews(MDIForm1 *frame, QSize size)
+    {
+        frame->resize(size);
+        QCoreApplication::processEvents();
+        bio().AutoGraph = bio().AutoWeek = bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        if (windows.size() != 4)
+            qWarning("%d windows open", int(windows.size()));
+        return windows;
+    }
+
+    static QString where(const QMdiSubWindow *w)
+    {
+        const QRect r = w->geometry();
+        return QStringLiteral("%1 at %2,%3 %4x%5").arg(w->widget()->objectName()).arg(r.x()).arg(r.y())
+            .arg(r.width()).arg(r.height());
+    }
+
+    static void checkNoOverlap(const QList<QMdiSubWindow *> &windows)
+    {
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            for (qsizetype j = i + 1; j < windows.size(); ++j)
+                QVERIFY2(!windows[i]->geometry().intersects(windows[j]->geometry()),
+                         qPrintable(where(windows[i]) + QStringLiteral(" / ") + where(windows[j])));
+    }
+
+    // Opened together at the default frame size, the views stand side by
+    // side: none covers another and all lie inside the frame.
+    void viewsOpenedTogetherDoNotCoverEachOther()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QList<QMdiSubWindow *> windows = openFourViews(frame, MDIForm1::defaultSize());
+        QCOMPARE(windows.size(), 4);
+        checkNoOverlap(windows);
+        const QRect room = frame->mdiArea()->viewport()->rect();
+        for (QMdiSubWindow *w : windows)
+            QVERIFY2(room.contains(w->geometry()), qPrintable(where(w)));
+    }
+
+    // Cascaded, every window's title bar shows: a band through the middle of
+    // each title bar is not covered by the windows stacked above it.
+    void cascadeShowsEveryTitleBar()
+    {
+        MDIForm1 *frame = startQuietly();
+        openFourViews(frame, MDIForm1::defaultSize());
+        frame->mnuWinArrCas_Click();
+        const QList<QMdiSubWindow *> stack = frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stack.size(), 4);
+        QSet<QPoint> corners;
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            const QRect r = stack[i]->geometry();
+            const int title = stack[i]->widget()->geometry().top();
+            QVERIFY(title > 4);
+            QRegion band(QRect(r.x(), r.y() + title / 2, r.width(), 1));
+            for (qsizetype j = i + 1; j < stack.size(); ++j)
+                band -= stack[j]->geometry();
+            QVERIFY2(!band.isEmpty(), qPrintable(where(stack[i])));
+            QVERIFY2(band.boundingRect().width() >= 40, qPrintable(where(stack[i])));
+            corners.insert(r.topLeft());
+        }
+        QCOMPARE(corners.size(), 4);
+        QCOMPARE(frame->mdiArea()->activeSubWindow(), stack.back());
+    }
+
+    // Tiled in a frame too small to share, no window gets smaller than its
+    // minimum (a fixed window keeps its size) and none covers another.
+    void tilingKeepsMinimumSizes_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("horizontally") << true;
+        QTest::newRow("vertically") << false;
+    }
+
+    void tilingKeepsMinimumSizes()
+    {
+        QFETCH(bool, horizontal);
+        MDIForm1 *frame = startQuietly();
+        const QList<QMdiSubWindow *> windows = openFourViews(frame, QSize(900, 640));
+        QCOMPARE(windows.size(), 4);
+        windows[0]->widget()->setMinimumSize(585, 418);
+        std::map<QMdiSubWindow *, QSize> fixedBefore;
+        for (QMdiSubWindow *w : windows)
+            if (w->minimumSize() == w->maximumSize())
+                fixedBefore[w] = w->size();
+        QCOMPARE(fixedBefore.size(), size_t(2)); // state of the day, forecasts
+        horizontal ? frame->mnuWinArrHor_Click() : frame->mnuWinArrVer_Click();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *w : windows) {
+            const QWidget *view = w->widget();
+            QVERIFY2(view->width() >= view->minimumWidth() && view->height() >= view->minimumHeight(),
+                     qPrintable(where(w)));
+            if (fixedBefore.count(w))
+                QCOMPARE(w->size(), fixedBefore[w]);
+        }
+        checkNoOverlap(windows);
+        // Where there is room, the windows share the frame: the first one
+        // starts in the corner and takes the full breadth.
+        const QRect room = frame->mdiArea()->viewport()->rect();
+        QCOMPARE(windows[0]->pos(), QPoint(0, 0));
+        QCOMPARE(horizontal ? windows[0]->width() : windows[0]->height(),
+                 horizontal ? room.width() : room.height());
     }
 
     void windowMenuArrangesAndLists()
