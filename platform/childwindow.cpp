@@ -60,8 +60,10 @@ QString shortened(const QString &text, qsizetype length)
     if (text.size() <= length)
         return text;
     QString cut = text.left(length - 1);
-    // Never split a surrogate pair.
+    // Never split a surrogate pair; the mark follows the last word.
     if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    while (!cut.isEmpty() && cut.back().isSpace())
         cut.chop(1);
     return cut + QChar(0x2026);
 }

@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -77,6 +79,26 @@ private:
 private slots:
     void init() { env = std::make_unique<TestEnv>(); }
     void cleanup() { env.reset(); }
+
+    // A test program run by hand (or by an IDE) works in its own temporary
+    // home: settings, data and caches never reach the real one.
+    void testsRunInATemporaryHome()
+    {
+        const QString home = TestEnv::isolatedHome();
+        QVERIFY(QStandardPaths::isTestModeEnabled());
+        QVERIFY(!home.isEmpty());
+        if (!TestEnv::realHome().isEmpty())
+            QVERIFY(!home.startsWith(TestEnv::realHome() + QLatin1Char('/')));
+        for (const QStandardPaths::StandardLocation location :
+             {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation, QStandardPaths::AppDataLocation,
+              QStandardPaths::CacheLocation, QStandardPaths::GenericCacheLocation}) {
+            const QString path = QStandardPaths::writableLocation(location);
+            QVERIFY2(path.startsWith(home), qPrintable(path));
+        }
+        Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+        const QSettings settings(Os::applicationName(), Os::applicationName());
+        QVERIFY2(settings.fileName().startsWith(home), qPrintable(settings.fileName()));
+    }
 
     void startupCreatesFoldersAndDefaults()
     {
