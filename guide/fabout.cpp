@@ -28,6 +28,7 @@ FAbout::FAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(tr("About"));
+    setFont(Twips::layoutFont());
 
     Picture1 = new QLabel(this);
     Label1 = new QLabel(tr("Ondaric Calculator"), this);

@@ -147,8 +147,7 @@ void MDIForm1::mnuCalcola_Click()
         return;
     }
     m_ins = new FIns;
-    addChild(m_ins, true);
-    m_ins->show();
+    Host::showDialog(m_ins);
     ChildWindow::bringToFront(m_ins);
 }
 

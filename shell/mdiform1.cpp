@@ -643,7 +643,7 @@ void MDIForm1::mnuAbout_Click()
 {
     if (!ChildWindow::isOpen(m_about)) {
         m_about = new FAbout;
-        addChild(m_about, true);
+        addDialog(m_about);
     }
     ChildWindow::bringToFront(m_about);
 }

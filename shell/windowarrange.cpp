@@ -45,10 +45,10 @@ int titleBarHeight(const QMdiSubWindow *frame)
     return std::max(w ? w->geometry().top() : 0, 18);
 }
 
-// Tiles the windows along one direction: each takes an equal share of the
-// area's length, but never less than its smallest size, and the full
-// breadth; windows that need more room than their share push the next ones
-// on, so no window covers another (the area scrolls instead).
+// Tiles the windows along one direction: each takes the full breadth and an
+// equal share of the length that the fixed windows leave, but never less
+// than its smallest size; windows that need more room than their share push
+// the next ones on, so no window covers another (the area scrolls instead).
 void tile(QMdiArea *area, bool horizontal)
 {
     const QList<QMdiSubWindow *> windows = arrangeable(area);
@@ -60,19 +60,30 @@ void tile(QMdiArea *area, bool horizontal)
         room.rwidth() += area->verticalScrollBar()->width();
     if (area->horizontalScrollBar()->isVisible())
         room.rheight() += area->horizontalScrollBar()->height();
+    // A fixed window keeps its length; the others share what is left.
+    const auto lengthOf = [horizontal](QSize size) { return horizontal ? size.height() : size.width(); };
+    const auto isFixed = [](const QMdiSubWindow *w) { return w->minimumSize() == w->maximumSize(); };
     const int n = int(windows.size());
-    const int share = (horizontal ? room.height() : room.width()) / n;
+    int fixedTotal = 0;
+    int resizable = 0;
+    for (const QMdiSubWindow *w : windows) {
+        if (isFixed(w))
+            fixedTotal += lengthOf(w->size());
+        else
+            ++resizable;
+    }
+    const int share = resizable > 0 ? (lengthOf(room) - fixedTotal) / resizable : 0;
     std::vector<int> lengths;
     int total = 0;
-    for (QMdiSubWindow *w : windows) {
-        const QSize least = smallestSize(w);
-        lengths.push_back(std::max(share, horizontal ? least.height() : least.width()));
+    for (const QMdiSubWindow *w : windows) {
+        const int least = lengthOf(smallestSize(w));
+        lengths.push_back(isFixed(w) ? least : std::max(share, least));
         total += lengths.back();
     }
     int breadth = horizontal ? room.width() : room.height();
     // Windows that need more than the room scroll along it, and the scroll
     // bar takes its width from the breadth.
-    if (total > (horizontal ? room.height() : room.width()))
+    if (total > lengthOf(room))
         breadth -= area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     int along = 0;
     for (int i = 0; i < n; ++i) {

@@ -82,6 +82,7 @@ FOpt::FOpt(QWidget *parent)
 {
     setObjectName(QStringLiteral("FOpt"));
     setWindowTitle(tr("Opzioni"));
+    setFont(Twips::layoutFont());
     Twips::setFixedClientSize(this, 4680, 1575);
 
     Command1 = new QPushButton(tr("Opzioni del grafico"), this);
