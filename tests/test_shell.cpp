@@ -178,6 +178,41 @@ private slots:
         QVERIFY(!frame->menuBar()->actions().contains(frame->popUpMenu()->menuAction()));
     }
 
+    // The enabling rules of the menu and toolbar tables follow the state: a
+    // biorhythm entered, closed, and a system opened by its window.
+    void enablingRulesFollowTheState()
+    {
+        MDIForm1 *frame = startQuietly();
+        const auto buttonsOn = [frame] {
+            QList<int> on;
+            for (int i = 1; i <= 20; ++i)
+                if (!frame->toolbarButton(i)->isSeparator() && frame->toolbarButton(i)->isEnabled())
+                    on << i;
+            return on;
+        };
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
+        enter(frame);
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 7, 9, 10, 11, 12, 14, 16, 18, 20}));
+        QVERIFY(frame->menuItem(QStringLiteral("mnuEsporta"))->isEnabled());
+        env->prompts().answerYes().answerNo();
+        frame->mnuChiudiBioritmo_Click();
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
+        QVERIFY(!frame->menuItem(QStringLiteral("mnuEsporta"))->isEnabled());
+
+        bio().SystemOpen = true;
+        frame->updateCommands();
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 3, 14, 16, 20}));
+        QVERIFY(!frame->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+        for (const char *item : {"mnuSalvaSistema", "mnuSalvaSistemaConNome", "mnuChiudiSistema",
+                                 "mnuOpzioniSistema", "mnuEsportaSistema"})
+            QVERIFY2(frame->menuItem(QString::fromLatin1(item))->isEnabled(), item);
+        bio().SystemOpen = false;
+        frame->updateCommands();
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
+        QVERIFY(frame->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+        QVERIFY(!frame->menuItem(QStringLiteral("mnuSalvaSistema"))->isEnabled());
+    }
+
     void fastStartFollowsTheSetting_data()
     {
         QTest::addColumn<QString>("stored");
