@@ -9,6 +9,8 @@
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "core/icalendar.h"
+#include "platform/osservices.h"
+#include "shell/mdiform1.h"
 #include "tests/testsupport.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
@@ -16,7 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QtTest>
 
@@ -123,6 +127,8 @@ private slots:
     void dates();
     void errors_data();
     void errors();
+    void menuItem();
+    void menuItemExport();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -605,6 +611,127 @@ void TestCli::errors()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.err.endsWith(QLatin1Char('\n')));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+}
+
+// "Esporta giorni critici…" sits right after "&Esporta Informazioni" and
+// follows the same enabling rule.
+void TestCli::menuItem()
+{
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    MDIForm1 *frame = m_env->startMainWindow();
+    QAction *item = frame->menuItem(QStringLiteral("mnuEsportaGiorniCritici"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Esporta giorni critici…"));
+    const QList<QAction *> actions = frame->menu(QStringLiteral("mnuBioritmi"))->actions();
+    const qsizetype at = actions.indexOf(frame->menuItem(QStringLiteral("mnuEsporta")));
+    QCOMPARE(actions.indexOf(item), at + 1);
+    QCOMPARE(actions.size(), 21);
+    QCOMPARE(actions.at(at + 2)->objectName(), QStringLiteral("mnusep6"));
+
+    const auto sameAsExport = [&] {
+        QCOMPARE(item->isEnabled(), frame->menuItem(QStringLiteral("mnuEsporta"))->isEnabled());
+    };
+    QVERIFY(!item->isEnabled());
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
+    frame->ApplyNewBiorhythm();
+    QVERIFY(item->isEnabled());
+    sameAsExport();
+    m_env->prompts().answerYes().answerNo();
+    frame->mnuChiudiBioritmo_Click();
+    QVERIFY(!item->isEnabled());
+    sameAsExport();
+}
+
+// The command asks for the number of days (365 by default) and a file name,
+// adds ".ics" to a name without ending and writes the file the companion
+// writes for the same period.
+void TestCli::menuItemExport()
+{
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    MDIForm1 *frame = m_env->startMainWindow();
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
+    frame->ApplyNewBiorhythm();
+    const QString bioPath = m_env->path(QStringLiteral("anna-oggi.bio"));
+    QVERIFY(SaveBioFile(bioPath));
+    ScriptedPrompts &p = m_env->prompts();
+
+    // Cancelled input box: nothing else is asked.
+    p.clear();
+    p.answerText(QString());
+    frame->menuItem(QStringLiteral("mnuEsportaGiorniCritici"))->trigger();
+    QCOMPARE(p.shown().size(), size_t(1));
+    QCOMPARE(p.shown()[0].kind, ScriptedPrompts::Kind::Input);
+    QCOMPARE(p.shown()[0].text, QStringLiteral("Per quanti giorni, a partire dalla data di calcolo (15/03/2024), "
+                                               "si desidera esportare i giorni critici?"));
+    QCOMPARE(p.shown()[0].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[0].extra, QStringLiteral("365"));
+
+    // A number that is not one: an error, no file dialog.
+    for (const char *wrong : {"zero", "0", "-5", "36526", "12.5"}) {
+        p.clear();
+        p.answerText(QString::fromLatin1(wrong));
+        frame->mnuEsportaGiorniCritici_Click();
+        QCOMPARE(p.shown().size(), size_t(2));
+        QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::Message);
+        QCOMPARE(p.shown()[1].text, QStringLiteral("Il numero di giorni non è valido: inserire un numero da 1 "
+                                                   "a 36525. Nessuna operazione eseguita."));
+        QCOMPARE(p.shown()[1].title, QStringLiteral("Errore"));
+    }
+
+    // Cancelled file dialog: nothing written.
+    p.clear();
+    p.answerText(QStringLiteral("30")).answerFile(QString());
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(2));
+    QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::SaveFile);
+    QCOMPARE(p.shown()[1].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[1].text, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"));
+    QCOMPARE(p.shown()[1].extra, bio().ExportDir);
+
+    // 30 days into "anna" in the export folder: "anna.ics".
+    p.clear();
+    const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("anna"));
+    p.answerText(QStringLiteral(" 30 ")).answerFile(chosen);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(3));
+    QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::Message);
+    QCOMPARE(p.shown()[2].text, QStringLiteral("File salvato"));
+    QCOMPARE(p.shown()[2].title, QStringLiteral("Ok"));
+    QVERIFY(!QFileInfo::exists(chosen));
+    const QString written = chosen + QStringLiteral(".ics");
+    QVERIFY(QFileInfo::exists(written));
+
+    QString error;
+    const QList<QJsonObject> events = parseIcs(written, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const int32_t c = DayCount(serial(1981, 12, 25), serial(2024, 3, 15));
+    const std::vector<CriticalDay> expected = CriticalDays(c, c + 29);
+    QCOMPARE(size_t(events.size()), expected.size());
+    QCOMPARE(events.first()[QStringLiteral("start")].toString(), QStringLiteral("2024-03-15"));
+    QVERIFY(events.last()[QStringLiteral("start")].toString() <= QStringLiteral("2024-04-13"));
+
+    // The same file as the companion's, but for the time stamp.
+    const QString cliPath = m_env->path(QStringLiteral("cli.ics"));
+    QCOMPARE(runCli({QStringLiteral("critici"), bioPath, QStringLiteral("--da"), QStringLiteral("15/03/2024"),
+                     QStringLiteral("--a"), QStringLiteral("13/04/2024"), QStringLiteral("--ics"), cliPath})
+                 .code,
+             0);
+    const auto withoutStamp = [&](const QString &path) {
+        QByteArrayList lines = m_env->readFile(path).split('\n');
+        lines.removeIf([](const QByteArray &l) { return l.startsWith("DTSTAMP:"); });
+        return lines;
+    };
+    QCOMPARE(withoutStamp(written), withoutStamp(cliPath));
+
+    // A file that cannot be written: the error names it.
+    p.clear();
+    const QString unwritable = m_env->path(QStringLiteral("no/such/folder/x.ics"));
+    p.answerText(QStringLiteral("365")).answerFile(unwritable);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().back().text, QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral("."));
+    QCOMPARE(p.shown().back().title, QStringLiteral("Errore"));
+    QVERIFY(p.allAnswered());
+    QCOMPARE(p.unexpected(), 0);
 }
 
 QTEST_MAIN(TestCli)
