@@ -6,10 +6,13 @@
 #include "platform/picturebox.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -76,15 +79,64 @@ bool dashOn(const std::vector<int> &pattern, int column)
     return true;
 }
 
+// Pixel columns drawn as vertical spans into a buffer that holds each column
+// contiguously, then turned into the picture in one copy: a span one pixel
+// wide painted straight into the picture would cost a call per row.
+class ColumnCanvas
+{
+public:
+    // Columns x0 to x1 of a picture of the given height.
+    ColumnCanvas(int x0, int x1, int height, QColor background)
+        : m_x0(x0)
+        , m_columns(std::max(0, x1 - x0 + 1))
+        , m_height(std::max(height, 1))
+        , m_buffer(m_height, std::max(m_columns, 1), QImage::Format_RGB32)
+    {
+        m_buffer.fill(background);
+    }
+
+    // Rows y1 to y2, both rounded and included, as a filled box would be.
+    void span(int x, double y1, double y2, QRgb color)
+    {
+        const int column = x - m_x0;
+        if (column < 0 || column >= m_columns)
+            return;
+        int from = RoundHalfEven(y1);
+        int to = RoundHalfEven(y2);
+        if (from > to)
+            std::swap(from, to);
+        from = std::max(from, 0);
+        to = std::min(to, m_height - 1);
+        if (from > to)
+            return;
+        // Column c is scanline (columns - 1 - c), which a quarter turn clockwise
+        // puts at x = c, its pixel y at row y.
+        auto *line = reinterpret_cast<QRgb *>(m_buffer.scanLine(m_columns - 1 - column));
+        std::fill(line + from, line + to + 1, color);
+    }
+
+    void paintOn(PictureBox *picture) const
+    {
+        if (m_columns > 0)
+            picture->PaintPicture(m_buffer.transformed(QTransform().rotate(90)), m_x0, 0);
+    }
+
+private:
+    int m_x0;
+    int m_columns;
+    int m_height;
+    QImage m_buffer;
+};
+
 class Painter
 {
 public:
     Painter(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-            std::vector<CurveDay> days)
+            const CurveDays &days)
         : p(picture)
         , g(g)
         , o(options)
-        , days(std::move(days))
+        , days(days)
     {
     }
 
@@ -95,9 +147,9 @@ private:
     // Days narrower than a pixel are drawn as one range per pixel column.
     bool columnMode() const { return g.S < 1; }
 
-    void bars();
-    void meanCurve();
-    void cycleCurve(int c, Qt::PenStyle style);
+    void bars(ColumnCanvas *canvas);
+    void meanCurve(ColumnCanvas *canvas);
+    void cycleCurve(int c, Qt::PenStyle style, ColumnCanvas *canvas);
     void grid();
 
     // Calls out(column, lowest y, highest y) for each pixel column the
@@ -109,27 +161,39 @@ private:
     PictureBox *p;
     const CurveGeometry &g;
     const CurveGraphOptions &o;
-    std::vector<CurveDay> days;
+    const CurveDays &days;
 };
 
 void Painter::draw()
 {
     p->Cls();
     p->DrawWidth = 1;
+    // Narrow bar cells, and curves whose days are narrower than a pixel, go
+    // into one buffer of pixel columns, copied into the picture before the
+    // curves that are still drawn as lines.
+    std::optional<ColumnCanvas> canvas;
+    if ((o.visible[4] && g.S < NarrowestBarCell) || columnMode())
+        canvas.emplace(g.L - 2, int(std::ceil(g.right())) + 2, p->height(), p->BackColor);
+    ColumnCanvas *columns = canvas ? &*canvas : nullptr;
     if (o.visible[4])
-        bars();
+        bars(columns);
+    ColumnCanvas *curveColumns = columnMode() ? columns : nullptr;
+    if (canvas && !curveColumns)
+        canvas->paintOn(p);
     if (o.visible[3]) {
         p->DrawStyle = Qt::SolidLine;
         p->DrawWidth = 2;
-        meanCurve();
+        meanCurve(curveColumns);
     }
     p->DrawWidth = 1;
     if (o.visible[0])
-        cycleCurve(0, Qt::DashLine);
+        cycleCurve(0, Qt::DashLine, curveColumns);
     if (o.visible[1])
-        cycleCurve(1, Qt::DashDotLine);
+        cycleCurve(1, Qt::DashDotLine, curveColumns);
     if (o.visible[2])
-        cycleCurve(2, Qt::DashDotDotLine);
+        cycleCurve(2, Qt::DashDotDotLine, curveColumns);
+    if (curveColumns)
+        curveColumns->paintOn(p);
     grid();
     p->DrawStyle = Qt::SolidLine;
 }
@@ -156,49 +220,40 @@ void Painter::columns(Value value, Out out) const
 
 // One box per day cell, grey levels by cycle: red follows the physical, green
 // the emotional and blue the intellectual cycle, lighter for a better day.
-void Painter::bars()
+void Painter::bars(ColumnCanvas *canvas)
 {
     const int top = g.M - g.A;
     const int bottom = g.M + g.A;
-    if (g.S >= NarrowestBarCell) {
+    if (!canvas) {
         for (int i = 0; i < 2 * g.N; ++i)
             p->Box(g.x(i) + 1, bottom, g.x(i + 1) - 1, top, barColor(days[i]), true);
         return;
     }
     // Narrow cells: each pixel column inside the outer grid lines takes the
-    // average colour of the cells it covers; equal neighbours share one box.
-    const int first = g.L + 1;
+    // average colour of the cells it covers.
     const int last = int(std::ceil(g.right())) - 1;
-    QColor run;
-    int runStart = first;
-    for (int c = first; c <= last + 1; ++c) {
-        QColor color;
-        if (c <= last) {
-            const int from = std::clamp(int(std::floor((c - g.L) / g.S)), 0, 2 * g.N - 1);
-            const int to = std::clamp(int(std::ceil((c + 1 - g.L) / g.S)) - 1, from, 2 * g.N - 1);
-            int sum[3] = {0, 0, 0};
-            for (int i = from; i <= to; ++i)
-                for (int k = 0; k < 3; ++k)
-                    sum[k] += barChannel(days[i].bar[k]);
-            const double count = to - from + 1;
-            color = QColor(RoundHalfEven(sum[0] / count), RoundHalfEven(sum[1] / count),
-                           RoundHalfEven(sum[2] / count));
-        }
-        if (color != run || c > last) {
-            if (run.isValid())
-                p->Box(runStart, bottom, c - 1, top, run, true);
-            run = color;
-            runStart = c;
-        }
+    for (int c = g.L + 1; c <= last; ++c) {
+        const int from = std::clamp(int(std::floor((c - g.L) / g.S)), 0, 2 * g.N - 1);
+        const int to = std::clamp(int(std::ceil((c + 1 - g.L) / g.S)) - 1, from, 2 * g.N - 1);
+        int sum[3] = {0, 0, 0};
+        for (int i = from; i <= to; ++i)
+            for (int k = 0; k < 3; ++k)
+                sum[k] += barChannel(days[i].bar[k]);
+        const double count = to - from + 1;
+        canvas->span(c, top, bottom,
+                     qRgb(RoundHalfEven(sum[0] / count), RoundHalfEven(sum[1] / count),
+                          RoundHalfEven(sum[2] / count)));
     }
 }
 
-void Painter::meanCurve()
+void Painter::meanCurve(ColumnCanvas *canvas)
 {
     const QColor c = toQColor(o.colors[3]);
-    if (columnMode()) {
-        columns([&](int i) { return days[i].mean; },
-                [&](int x, double lo, double hi) { p->Box(x, lo, x + 1, hi, c, true); });
+    if (canvas) {
+        columns([&](int i) { return days[i].mean; }, [&](int x, double lo, double hi) {
+            canvas->span(x, lo, hi, c.rgb());
+            canvas->span(x + 1, lo, hi, c.rgb());
+        });
         return;
     }
     float x0 = float(g.L);
@@ -215,17 +270,17 @@ void Painter::meanCurve()
 // Three segments per day, one pixel apart along the diagonal: a thick curve
 // that keeps its dash pattern, which a wider pen would fill in. In columns,
 // the same three ranges per column, the dash pattern running along x.
-void Painter::cycleCurve(int cycle, Qt::PenStyle style)
+void Painter::cycleCurve(int cycle, Qt::PenStyle style, ColumnCanvas *canvas)
 {
     const QColor c = toQColor(o.colors[cycle]);
     p->DrawStyle = style;
-    if (columnMode()) {
+    if (canvas) {
         const std::vector<int> pattern = dashPattern(style);
         columns([&](int i) { return days[i].cycle[cycle]; }, [&](int x, double lo, double hi) {
             if (!dashOn(pattern, x - g.L))
                 return;
             for (int d = -1; d <= 1; ++d)
-                p->Box(x + d, lo + d, x + d, hi + d, c, true);
+                canvas->span(x + d, lo + d, hi + d, c.rgb());
         });
         return;
     }
@@ -345,11 +400,18 @@ CurveSource PersonCurves(int32_t firstDay)
     };
 }
 
-void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-                    const CurveSource &values)
+CurveDays curveDays(const CurveSource &values, int n)
 {
-    std::vector<CurveDay> days(size_t(2 * g.N + 1));
-    for (int i = 0; i <= 2 * g.N; ++i)
-        days[size_t(i)] = values(i);
-    Painter(picture, g, options, std::move(days)).draw();
+    CurveDays days(size_t(2 * std::max(n, 1) + 1));
+    for (size_t i = 0; i < days.size(); ++i)
+        days[i] = values(int(i));
+    return days;
+}
+
+void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
+                    const CurveDays &days)
+{
+    if (days.size() < size_t(2 * g.N + 1))
+        return;
+    Painter(picture, g, options, days).draw();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class PictureBox;
 
@@ -82,6 +83,13 @@ struct CurveGridSteps
 };
 CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth);
 
-// Clears the picture and draws the whole graph.
+// The values of days 0 to 2N, each asked from the source once. A window
+// keeps them while its days stay the same, so a resize redraws without
+// computing a single value again.
+using CurveDays = std::vector<CurveDay>;
+CurveDays curveDays(const CurveSource &values, int n);
+
+// Clears the picture and draws the whole graph from the values of days 0 to
+// 2N of the geometry.
 void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-                    const CurveSource &values);
+                    const CurveDays &days);
