@@ -50,35 +50,6 @@ int niceStep(double atLeast)
     }
 }
 
-// The on and off lengths, in pixels, of the curves' dash styles at width 1.
-std::vector<int> dashPattern(Qt::PenStyle style)
-{
-    switch (style) {
-    case Qt::DashLine:
-        return {4, 2};
-    case Qt::DashDotLine:
-        return {4, 2, 1, 2};
-    case Qt::DashDotDotLine:
-        return {4, 2, 1, 2, 1, 2};
-    default:
-        return {1};
-    }
-}
-
-bool dashOn(const std::vector<int> &pattern, int column)
-{
-    int period = 0;
-    for (int len : pattern)
-        period += len;
-    int at = column % period;
-    for (size_t k = 0; k < pattern.size(); ++k) {
-        if (at < pattern[k])
-            return k % 2 == 0;
-        at -= pattern[k];
-    }
-    return true;
-}
-
 // Pixel columns drawn as vertical spans into a buffer that holds each column
 // contiguously, then turned into the picture in one copy: a span one pixel
 // wide painted straight into the picture would cost a call per row.
@@ -148,8 +119,9 @@ private:
     bool columnMode() const { return g.S < 1; }
 
     void bars(ColumnCanvas *canvas);
-    void meanCurve(ColumnCanvas *canvas);
-    void cycleCurve(int c, Qt::PenStyle style, ColumnCanvas *canvas);
+    void meanCurve();
+    void cycleCurve(int c, Qt::PenStyle style);
+    void curveColumns(ColumnCanvas &canvas);
     void grid();
 
     // Calls out(column, lowest y, highest y) for each pixel column the
@@ -169,31 +141,33 @@ void Painter::draw()
     p->Cls();
     p->DrawWidth = 1;
     // Narrow bar cells, and curves whose days are narrower than a pixel, go
-    // into one buffer of pixel columns, copied into the picture before the
-    // curves that are still drawn as lines.
+    // into one buffer of pixel columns, copied into the picture before
+    // anything is drawn as lines.
+    const bool narrowBars = o.visible[4] && g.S < NarrowestBarCell;
     std::optional<ColumnCanvas> canvas;
-    if ((o.visible[4] && g.S < NarrowestBarCell) || columnMode())
+    if (narrowBars || columnMode())
         canvas.emplace(g.L - 2, int(std::ceil(g.right())) + 2, p->height(), p->BackColor);
-    ColumnCanvas *columns = canvas ? &*canvas : nullptr;
     if (o.visible[4])
-        bars(columns);
-    ColumnCanvas *curveColumns = columnMode() ? columns : nullptr;
-    if (canvas && !curveColumns)
+        bars(narrowBars ? &*canvas : nullptr);
+    if (columnMode()) {
+        curveColumns(*canvas);
         canvas->paintOn(p);
-    if (o.visible[3]) {
-        p->DrawStyle = Qt::SolidLine;
-        p->DrawWidth = 2;
-        meanCurve(curveColumns);
+    } else {
+        if (canvas)
+            canvas->paintOn(p);
+        if (o.visible[3]) {
+            p->DrawStyle = Qt::SolidLine;
+            p->DrawWidth = 2;
+            meanCurve();
+        }
+        p->DrawWidth = 1;
+        if (o.visible[0])
+            cycleCurve(0, Qt::DashLine);
+        if (o.visible[1])
+            cycleCurve(1, Qt::DashDotLine);
+        if (o.visible[2])
+            cycleCurve(2, Qt::DashDotDotLine);
     }
-    p->DrawWidth = 1;
-    if (o.visible[0])
-        cycleCurve(0, Qt::DashLine, curveColumns);
-    if (o.visible[1])
-        cycleCurve(1, Qt::DashDotLine, curveColumns);
-    if (o.visible[2])
-        cycleCurve(2, Qt::DashDotDotLine, curveColumns);
-    if (curveColumns)
-        curveColumns->paintOn(p);
     grid();
     p->DrawStyle = Qt::SolidLine;
 }
@@ -216,6 +190,29 @@ void Painter::columns(Value value, Out out) const
         hi = std::max(hi, yi);
     }
     out(column, lo, hi);
+}
+
+// Days narrower than a pixel: each curve is the range of its values over a
+// pixel column, a pixel taller at both ends, in the order of the lines (the
+// mean, then the three cycles). Where ranges overlap, as they do when a
+// column spans whole periods, each curve is drawn once more on top in
+// every fourth column, so that all four stay in sight, woven.
+void Painter::curveColumns(ColumnCanvas &canvas)
+{
+    const auto value = [&](int curve, int i) { return curve == 3 ? days[i].mean : days[i].cycle[curve]; };
+    const int order[4] = {3, 0, 1, 2};
+    for (bool onTop : {false, true}) {
+        for (int k = 0; k < 4; ++k) {
+            const int curve = order[k];
+            if (!o.visible[curve])
+                continue;
+            const QRgb c = toQColor(o.colors[curve]).rgb();
+            columns([&](int i) { return value(curve, i); }, [&](int x, double lo, double hi) {
+                if (!onTop || (x - g.L) % 4 == k)
+                    canvas.span(x, lo - 1, hi + 1, c);
+            });
+        }
+    }
 }
 
 // One box per day cell, grey levels by cycle: red follows the physical, green
@@ -246,16 +243,9 @@ void Painter::bars(ColumnCanvas *canvas)
     }
 }
 
-void Painter::meanCurve(ColumnCanvas *canvas)
+void Painter::meanCurve()
 {
     const QColor c = toQColor(o.colors[3]);
-    if (canvas) {
-        columns([&](int i) { return days[i].mean; }, [&](int x, double lo, double hi) {
-            canvas->span(x, lo, hi, c.rgb());
-            canvas->span(x + 1, lo, hi, c.rgb());
-        });
-        return;
-    }
     float x0 = float(g.L);
     float y0 = float(y(days[0].mean));
     for (int i = 1; i <= 2 * g.N; ++i) {
@@ -268,22 +258,11 @@ void Painter::meanCurve(ColumnCanvas *canvas)
 }
 
 // Three segments per day, one pixel apart along the diagonal: a thick curve
-// that keeps its dash pattern, which a wider pen would fill in. In columns,
-// the same three ranges per column, the dash pattern running along x.
-void Painter::cycleCurve(int cycle, Qt::PenStyle style, ColumnCanvas *canvas)
+// that keeps its dash pattern, which a wider pen would fill in.
+void Painter::cycleCurve(int cycle, Qt::PenStyle style)
 {
     const QColor c = toQColor(o.colors[cycle]);
     p->DrawStyle = style;
-    if (canvas) {
-        const std::vector<int> pattern = dashPattern(style);
-        columns([&](int i) { return days[i].cycle[cycle]; }, [&](int x, double lo, double hi) {
-            if (!dashOn(pattern, x - g.L))
-                return;
-            for (int d = -1; d <= 1; ++d)
-                canvas->span(x + d, lo + d, hi + d, c.rgb());
-        });
-        return;
-    }
     float x0 = float(g.L);
     float y0 = float(y(days[0].cycle[cycle]));
     // Day 0 would only join the start point to itself.
