@@ -23,6 +23,9 @@ const QColor GridColor(150, 150, 150);
 constexpr double MinimumLineSpacing = 4;
 // Room kept between one day label and the next.
 constexpr double LabelGap = 2;
+// A line per day shows its dash pattern only when the day is wider than a
+// dash; narrower days are drawn column by column.
+constexpr double DashedDayWidth = 4;
 // Bars keep a pixel free on each side of their cell; narrower cells are
 // coloured column by column without gaps.
 constexpr double NarrowestBarCell = 3;
@@ -115,8 +118,8 @@ public:
 
 private:
     double y(double v) const { return g.M - g.A * v; }
-    // Days narrower than a pixel are drawn as one range per pixel column.
-    bool columnMode() const { return g.S < 1; }
+    // Days narrower than a dash are drawn as one range per pixel column.
+    bool columnMode() const { return g.S < DashedDayWidth; }
 
     void bars(ColumnCanvas *canvas);
     void meanCurve();
@@ -124,11 +127,14 @@ private:
     void curveColumns(ColumnCanvas &canvas);
     void grid();
 
-    // Calls out(column, lowest y, highest y) for each pixel column the
-    // curve crosses, each range reaching back to the previous day's value so
-    // that neighbouring columns join.
-    template<typename Value, typename Out>
-    void columns(Value value, Out out) const;
+    struct Range
+    {
+        double lo = 0;
+        double hi = 0;
+        bool set = false;
+        bool contains(const Range &r) const { return set && lo <= r.lo && r.hi <= hi; }
+    };
+    std::vector<Range> columnRanges(int curve) const;
 
     PictureBox *p;
     const CurveGeometry &g;
@@ -172,46 +178,73 @@ void Painter::draw()
     p->DrawStyle = Qt::SolidLine;
 }
 
-template<typename Value, typename Out>
-void Painter::columns(Value value, Out out) const
+// The rows a curve's polyline crosses in each pixel column: for every
+// segment, the part of it over each column it passes, so that columns a day
+// wide or more are joined like the lines would join them.
+std::vector<Painter::Range> Painter::columnRanges(int curve) const
 {
-    int column = int(std::floor(g.x(0)));
-    double lo = y(value(0));
-    double hi = lo;
+    const auto value = [&](int i) { return curve == 3 ? days[i].mean : days[i].cycle[curve]; };
+    const int first = int(std::floor(g.x(0)));
+    std::vector<Range> ranges(size_t(std::max(0, int(std::floor(g.right())) - first + 1)));
+    double xa = g.x(0);
+    double ya = y(value(0));
     for (int i = 1; i <= 2 * g.N; ++i) {
-        const int c = int(std::floor(g.x(i)));
-        const double yi = y(value(i));
-        if (c != column) {
-            out(column, lo, hi);
-            column = c;
-            lo = hi = y(value(i - 1));
+        const double xb = g.x(i);
+        const double yb = y(value(i));
+        const int qa = int(std::floor(xa));
+        const int qb = std::min(int(std::floor(xb)), first + int(ranges.size()) - 1);
+        for (int q = qa; q <= qb; ++q) {
+            const double t0 = std::clamp((q - xa) / (xb - xa), 0.0, 1.0);
+            const double t1 = std::clamp((q + 1 - xa) / (xb - xa), 0.0, 1.0);
+            const double y0 = ya + (yb - ya) * t0;
+            const double y1 = ya + (yb - ya) * t1;
+            Range &r = ranges[size_t(q - first)];
+            r.lo = r.set ? std::min({r.lo, y0, y1}) : std::min(y0, y1);
+            r.hi = r.set ? std::max({r.hi, y0, y1}) : std::max(y0, y1);
+            r.set = true;
         }
-        lo = std::min(lo, yi);
-        hi = std::max(hi, yi);
+        xa = xb;
+        ya = yb;
     }
-    out(column, lo, hi);
+    return ranges;
 }
 
-// Days narrower than a pixel: each curve is the range of its values over a
-// pixel column, a pixel taller at both ends, in the order of the lines (the
-// mean, then the three cycles). Where ranges overlap, as they do when a
-// column spans whole periods, each curve is drawn once more on top in
-// every fourth column, so that all four stay in sight, woven.
+// Days narrower than a dash: each curve is the range of rows its line crosses
+// in a pixel column, a pixel taller at both ends, in the order of the lines
+// (the mean, then the three cycles), except that every fourth column puts
+// one of the four on top: where the ranges overlap, as they do when a column
+// spans whole periods, all four stay in sight, woven.
 void Painter::curveColumns(ColumnCanvas &canvas)
 {
-    const auto value = [&](int curve, int i) { return curve == 3 ? days[i].mean : days[i].cycle[curve]; };
     const int order[4] = {3, 0, 1, 2};
-    for (bool onTop : {false, true}) {
+    std::array<std::vector<Range>, 4> ranges;
+    std::array<QRgb, 4> colours{};
+    for (int k = 0; k < 4; ++k) {
+        const int curve = order[k];
+        colours[k] = toQColor(o.colors[curve]).rgb();
+        if (o.visible[curve])
+            ranges[k] = columnRanges(curve);
+    }
+    const int first = int(std::floor(g.x(0)));
+    const size_t count = size_t(std::max(0, int(std::floor(g.right())) - first + 1));
+    for (size_t q = 0; q < count; ++q) {
+        const int x = first + int(q);
+        const int owner = ((x - g.L) % 4 + 4) % 4;
+        const auto at = [&](int k) {
+            Range r = ranges[k].empty() ? Range{} : ranges[k][q];
+            r.lo -= 1;
+            r.hi += 1;
+            return r;
+        };
+        const Range top = at(owner);
         for (int k = 0; k < 4; ++k) {
-            const int curve = order[k];
-            if (!o.visible[curve])
-                continue;
-            const QRgb c = toQColor(o.colors[curve]).rgb();
-            columns([&](int i) { return value(curve, i); }, [&](int x, double lo, double hi) {
-                if (!onTop || (x - g.L) % 4 == k)
-                    canvas.span(x, lo - 1, hi + 1, c);
-            });
+            const Range r = at(k);
+            // What the column's own curve covers would be painted over.
+            if (k != owner && r.set && !top.contains(r))
+                canvas.span(x, r.lo, r.hi, colours[k]);
         }
+        if (top.set)
+            canvas.span(x, top.lo, top.hi, colours[owner]);
     }
 }
 
