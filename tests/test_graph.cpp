@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -128,6 +129,7 @@ private slots:
     void manyDays_data();
     void manyDays();
     void minimumSizeFitsTheLayout();
+    void groupBarsUnrounded();
 
     void checkBoxWaitsForAggiorna();
     void setCuEncIKeepsCheck5();
@@ -512,6 +514,29 @@ void TestGraph::minimumSizeFitsTheLayout()
     QVERIFY(fits(minimum + QSize(300, 200)));
     QVERIFY(!fits(minimum - QSize(1, 0)));
     QVERIFY(!fits(minimum - QSize(0, 1)));
+}
+
+// The same drawing over a group's means: the bars take the mean cycle values
+// unrounded. Two members 14 days apart cancel each other's emotional cycle.
+void TestGraph::groupBarsUnrounded()
+{
+    PictureBox picture;
+    picture.setBounds(0, 0, 600, 300);
+    const CurveGeometry g = CurveGeometry::forPicture(600, 300, 20);
+    CurveGraphOptions options;
+    options.visible = {false, false, false, false, true};
+    options.indexPosition = 0;
+    DrawCurveGraph(&picture, g, options, curveDays(GroupCurves({1000, 1014}), g.N));
+    const QImage image = picture.image();
+    QSet<int> reds;
+    for (int i = 0; i < 2 * g.N; ++i) {
+        const QRgb c = image.pixel(RoundHalfEven(g.x(i) + g.S / 2), g.M - g.A / 2);
+        // A mean of 0 gives 127.5, 128 to even; the sums' last bits decide.
+        QVERIFY(qGreen(c) == 127 || qGreen(c) == 128);
+        QVERIFY(qRed(c) >= 115 && qRed(c) <= 140);
+        reds.insert(qRed(c));
+    }
+    QVERIFY(reds.size() > 3);
 }
 
 // --- controls ----------------------------------------------------------------

@@ -412,6 +412,18 @@ CurveSource PersonCurves(int32_t firstDay)
     };
 }
 
+CurveSource GroupCurves(std::vector<int32_t> firstDays)
+{
+    return [members = std::move(firstDays)](int i) {
+        const GroupDay values = GroupValues(members, i);
+        CurveDay day;
+        day.cycle = values.cycle;
+        day.bar = values.cycle;
+        day.mean = values.mean;
+        return day;
+    };
+}
+
 CurveDays curveDays(const CurveSource &values, int n)
 {
     CurveDays days(size_t(2 * std::max(n, 1) + 1));

@@ -60,6 +60,11 @@ using CurveSource = std::function<CurveDay(int day)>;
 // bar channels follow them rounded to -1, 0 or +1.
 CurveSource PersonCurves(int32_t firstDay);
 
+// A group (a system's members, each by the day count of the first shown
+// day): every curve is the members' mean, and the bars take the mean cycle
+// values unrounded, so each channel lies anywhere from 115 to 140.
+CurveSource GroupCurves(std::vector<int32_t> firstDays);
+
 struct CurveGraphOptions
 {
     // Physical, emotional, intellectual, mean curve shown; enhance bars on.
