@@ -537,6 +537,16 @@ void TestGraph::groupBarsUnrounded()
         reds.insert(qRed(c));
     }
     QVERIFY(reds.size() > 3);
+
+    // Without margins, from a window's outer size in twips: the top of the
+    // plot on the first row, the last day on the last column when the
+    // documented width does not fit.
+    const CurveGeometry outer = CurveGeometry::forOuterSize(4680, 3195, 15, 15, 20, 304);
+    QCOMPARE(outer.L, 0);
+    QCOMPARE(outer.A, RoundHalfEven((3195 - 400) / 2 / 15.0));
+    QCOMPARE(outer.M, outer.A);
+    QCOMPARE(outer.S, 303.0 / 40);
+    QCOMPARE(CurveGeometry::forOuterSize(4680, 3195, 15, 15, 20, 340).S, 8.0);
 }
 
 // --- controls ----------------------------------------------------------------

@@ -380,11 +380,25 @@ CurveGeometry CurveGeometry::forPicture(int width, int height, int n)
     return g;
 }
 
+CurveGeometry CurveGeometry::forOuterSize(double widthTwips, double heightTwips, double twipsPerPixelX,
+                                          double twipsPerPixelY, int n, int drawingWidth)
+{
+    CurveGeometry g;
+    g.N = std::max(n, 1);
+    g.L = 0;
+    g.A = std::max(0, RoundHalfEven((heightTwips - 400) / 2 / twipsPerPixelY));
+    g.M = g.A;
+    g.S = RoundHalfEven(widthTwips / twipsPerPixelX / (2.0 * g.N));
+    g.fitToWidth(drawingWidth);
+    return g;
+}
+
 void CurveGeometry::fitToWidth(int width)
 {
     if (S >= 1 && right() <= width - 1)
         return;
-    S = std::max(0.0, (width - 2.0 * L) / (2.0 * N));
+    // Without margins the last day keeps the picture's last column.
+    S = std::max(0.0, (width - std::max(2.0 * L, 1.0)) / (2.0 * N));
 }
 
 CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth)

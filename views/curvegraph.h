@@ -38,9 +38,16 @@ struct CurveGeometry
     // margins of a fortieth of each side, A half of what the vertical
     // margins leave, S = round((width - 2L) / (2N)); then fitted to the width.
     static CurveGeometry forPicture(int width, int height, int n);
+    // The system average graph's geometry, without margins, from the
+    // window's outer size in twips: L = 0, A = round((height - 400) / 2 /
+    // twips per pixel), M = A, S = round(width / twips per pixel / (2N));
+    // then fitted to the drawing's width in pixels.
+    static CurveGeometry forOuterSize(double widthTwips, double heightTwips, double twipsPerPixelX,
+                                      double twipsPerPixelY, int n, int drawingWidth);
     // Keeps S when the plot from L to L + 2N * S lies within a picture this
     // many pixels wide and S is at least 1; otherwise the days fill the plot
-    // between the margins exactly: S = (width - 2L) / (2N).
+    // between the margins exactly: S = (width - 2L) / (2N) (with L = 0, the
+    // last day on the last column: S = (width - 1) / (2N)).
     void fitToWidth(int width);
 };
 
