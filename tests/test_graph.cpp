@@ -417,6 +417,7 @@ void TestGraph::manyDays_data()
     QTest::newRow("design, 20") << design << 20 << true;
     QTest::newRow("design, 22") << design << 22 << true;
     QTest::newRow("design, 23") << design << 23 << false;
+    QTest::newRow("design, 83") << design << 83 << true;
     QTest::newRow("design, 200") << design << 200 << true;
     QTest::newRow("design, 600") << design << 600 << false;
     QTest::newRow("design, 2000") << design << 2000 << false;
@@ -435,7 +436,6 @@ void TestGraph::manyDays()
     QFETCH(int, n);
     QFETCH(bool, documented);
     bio().DaysAround = int16_t(n - 20);
-    bio().CurveVisible = {true, true, true, true, false};
     FGrph *w = openGraph();
     ChildWindow::setOuterSize(w, client + ChildWindow::decoration(w));
     w->Aggiorna();
@@ -472,6 +472,10 @@ void TestGraph::manyDays()
         return columns;
     };
     const int plotColumns = int(g.right()) - g.L;
+    // The bars fill what the curves leave of the plot (narrower days mix
+    // their cells' colours, and the curves leave little).
+    if (g.S >= 1)
+        QVERIFY(barPixels(image) > plotColumns * g.A / 4);
     for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)})
         QVERIFY2(columnsWith(colour) > plotColumns / 5, qPrintable(QString::number(colour, 16)));
 

@@ -146,15 +146,16 @@ void Painter::draw()
 {
     p->Cls();
     p->DrawWidth = 1;
-    // Narrow bar cells, and curves whose days are narrower than a pixel, go
+    // Narrow bar cells, and curves whose days are narrower than a dash, go
     // into one buffer of pixel columns, copied into the picture before
-    // anything is drawn as lines.
-    const bool narrowBars = o.visible[4] && g.S < NarrowestBarCell;
+    // anything is drawn as lines; bars under curves drawn in columns go
+    // there too, as the copy covers the plot.
+    const bool barColumns = o.visible[4] && (g.S < NarrowestBarCell || columnMode());
     std::optional<ColumnCanvas> canvas;
-    if (narrowBars || columnMode())
+    if (barColumns || columnMode())
         canvas.emplace(g.L - 2, int(std::ceil(g.right())) + 2, p->height(), p->BackColor);
     if (o.visible[4])
-        bars(narrowBars ? &*canvas : nullptr);
+        bars(barColumns ? &*canvas : nullptr);
     if (columnMode()) {
         curveColumns(*canvas);
         canvas->paintOn(p);
