@@ -103,6 +103,16 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Runs every event posted so far (layout and update requests, window
+// activations, ...) and then the deletions, as the event loop would between
+// two user actions. Without an event loop nothing else delivers them, and
+// events left queued pile up round after round.
+void flushPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    flushDeletes();
+}
+
 // A name as it reads back after saving: a double quote, which the file
 // forms cannot hold, is written as an apostrophe.
 QString written(QString name)
@@ -816,7 +826,7 @@ void TestReliability::noGrowth()
         QVERIFY(prompts().allAnswered());
         QCOMPARE(prompts().unexpected(), 0);
         QCOMPARE(bio().PersonName, QString());
-        flushDeletes();
+        flushPostedEvents();
         QCOMPARE(openChildren(), QStringList());
     };
 
