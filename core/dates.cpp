@@ -124,20 +124,73 @@ std::optional<DaySerial> parseDate(const QString &input)
     return std::nullopt;
 }
 
-QString fileDate(DaySerial serial)
+void appendFileDate(QByteArray &bytes, DaySerial serial)
 {
-    const QDate d = dateFromSerial(serial);
-    return QStringLiteral("#%1-%2-%3#")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
+    int year = 0, month = 0, day = 0;
+    dateFromSerial(serial).getDate(&year, &month, &day);
+    if (year < 0 || year > 9999) {
+        // Outside what the files can hold; written the way QString::arg would.
+        bytes += QStringLiteral("#%1-%2-%3#")
+                     .arg(year, 4, 10, QLatin1Char('0'))
+                     .arg(month, 2, 10, QLatin1Char('0'))
+                     .arg(day, 2, 10, QLatin1Char('0'))
+                     .toLatin1();
+        return;
+    }
+    const char text[] = {'#',
+                         char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                         char('0' + year % 10), '-', char('0' + month / 10), char('0' + month % 10), '-',
+                         char('0' + day / 10), char('0' + day % 10), '#'};
+    bytes.append(text, sizeof text);
 }
 
-std::optional<DaySerial> parseFileDate(const QString &text)
+QString fileDate(DaySerial serial)
 {
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
-    const auto m = form.match(text);
-    if (!m.hasMatch())
+    QByteArray bytes;
+    appendFileDate(bytes, serial);
+    return QString::fromLatin1(bytes);
+}
+
+std::optional<DaySerial> parseFileDate(QStringView text)
+{
+    // Read by hand rather than by a regular expression: a system file holds
+    // one date per person, and thousands of them are read at every opening.
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    const auto skipSpaces = [&] {
+        while (pos < size && text[pos].isSpace())
+            ++pos;
+    };
+    // 1 to maxDigits ASCII digits; -1 when there are none or too many.
+    const auto number = [&](int maxDigits) {
+        int value = 0;
+        int digits = 0;
+        while (pos < size && text[pos] >= u'0' && text[pos] <= u'9') {
+            if (++digits > maxDigits)
+                return -1;
+            value = value * 10 + (text[pos].unicode() - u'0');
+            ++pos;
+        }
+        return digits == 0 ? -1 : value;
+    };
+    const auto dash = [&] {
+        if (pos >= size || text[pos] != u'-')
+            return false;
+        ++pos;
+        return true;
+    };
+    skipSpaces();
+    const int year = number(4);
+    if (year < 0 || !dash())
         return std::nullopt;
-    return makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int month = number(2);
+    if (month < 0 || !dash())
+        return std::nullopt;
+    const int day = number(2);
+    if (day < 0)
+        return std::nullopt;
+    skipSpaces();
+    if (pos != size)
+        return std::nullopt;
+    return makeDate(year, month, day);
 }

@@ -976,7 +976,7 @@ void TestCore::failedSaveKeepsOldFile()
     QVERIFY(!systemSaved);
     QVERIFY(s.BioModified);
     QCOMPARE(readAll(file), old);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("esistente.bio")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("esistente.bio")});
 
     // With room again the same save works.
     QVERIFY(SaveBioFile(file, s));

@@ -598,7 +598,7 @@ void TestReliability::failedSaves()
         s.SystemEntries.push_back({QStringLiteral("Bruno"), serial(1970, 1, 1)});
         s.SystemCount = 2;
     }
-    const QStringList filesBefore = QDir(env->folder()).entryList(QDir::Files);
+    const QStringList filesBefore = QDir(env->folder()).entryList(QDir::Files | QDir::Hidden);
 
     const QString path = target.isEmpty() ? own : env->path(target);
     prompts().clear();
@@ -623,7 +623,7 @@ void TestReliability::failedSaves()
     QCOMPARE(int(s.DaysAround), -7);
     // The old file is as it was and no temporary file is left behind.
     QCOMPARE(env->readFile(own), old);
-    QCOMPARE(QDir(env->folder()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(QDir(env->folder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QVERIFY(!QFileInfo::exists(env->path(QStringLiteral("manca"))));
 
     // The changes are still there to be saved somewhere else.
