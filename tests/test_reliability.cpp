@@ -42,6 +42,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -498,15 +499,19 @@ void TestReliability::unreadablePaths_data()
     QTest::addColumn<QString>("name");     // relative to the program folder
     QTest::addColumn<bool>("system");
     QTest::addColumn<bool>("withBiorhythm"); // a biorhythm is open when it is tried
+    QTest::addColumn<bool>("tooLarge");
 
     for (const bool system : {false, true}) {
         const char *kind = system ? "osy" : "bio";
-        QTest::addRow("%s: vanished before the read", kind) << QStringLiteral("sparito.%1").arg(kind) << system << false;
-        QTest::addRow("%s: a folder", kind) << QStringLiteral("cartella") << system << false;
+        QTest::addRow("%s: a named pipe", kind) << QStringLiteral("x.%1").arg(kind) << system << false << false;
+        QTest::addRow("%s: a link to /dev/zero", kind) << QStringLiteral("zero.%1").arg(kind) << system << false << false;
+        QTest::addRow("%s: larger than 64 MiB", kind) << QStringLiteral("enorme.%1").arg(kind) << system << false << true;
+        QTest::addRow("%s: vanished before the read", kind) << QStringLiteral("sparito.%1").arg(kind) << system << false << false;
+        QTest::addRow("%s: a folder", kind) << QStringLiteral("cartella") << system << false << false;
         QTest::addRow("%s: below a regular file", kind)
-            << QStringLiteral("normale.txt/dentro.%1").arg(kind) << system << false;
+            << QStringLiteral("normale.txt/dentro.%1").arg(kind) << system << false << false;
         QTest::addRow("%s: vanished, with a biorhythm open", kind)
-            << QStringLiteral("sparito.%1").arg(kind) << system << true;
+            << QStringLiteral("sparito.%1").arg(kind) << system << true << false;
     }
 }
 
@@ -515,9 +520,18 @@ void TestReliability::unreadablePaths()
     QFETCH(QString, name);
     QFETCH(bool, system);
     QFETCH(bool, withBiorhythm);
+    QFETCH(bool, tooLarge);
 
     QVERIFY(QDir(env->folder()).mkdir(QStringLiteral("cartella")));
     env->writeFile(QStringLiteral("normale.txt"), "testo");
+    for (const char *kind : {"bio", "osy"}) {
+        QCOMPARE(::mkfifo(QFile::encodeName(env->path(QStringLiteral("x.%1").arg(kind))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), env->path(QStringLiteral("zero.%1").arg(kind))));
+        // A good file at its start, then holes up to one byte past 64 MiB.
+        QFile large(env->writeFile(QStringLiteral("enorme.%1").arg(kind),
+                                   bioBytes("\"Anna\"", "#1981-12-25#", "#2024-03-15#")));
+        QVERIFY(large.resize(qint64(64) * 1024 * 1024 + 1));
+    }
     if (withBiorhythm) {
         setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
         bio().BioModified = true;
@@ -529,8 +543,11 @@ void TestReliability::unreadablePaths()
     const QString path = env->path(name);
 
     prompts().clear();
+    QElapsedTimer timer;
+    timer.start();
     if (system) {
         QVERIFY(!readSystem(path));
+        QCOMPARE(ReadSystemFile(path), tooLarge ? ReadResult::TooLarge : ReadResult::CannotOpen);
         QVERIFY(!frame->OpenSystemFile(path));
     } else if (withBiorhythm) {
         // The open command would first close the biorhythm; the step itself
@@ -541,8 +558,13 @@ void TestReliability::unreadablePaths()
         frame->mnuApriBioritmo_Click();
         QVERIFY(prompts().allAnswered());
     }
+    // Whatever the path names, the answer comes at once.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     if (!system) {
-        QCOMPARE(prompts().texts(), QStringList{CannotOpen.arg(path)});
+        QCOMPARE(prompts().texts(),
+                 QStringList{tooLarge ? QStringLiteral("Il file ") + path
+                                            + QStringLiteral(" è troppo grande per essere un file di Ondara.")
+                                      : CannotOpen.arg(path)});
         QCOMPARE(prompts().titles().back(), QStringLiteral("Errore"));
     }
 
