@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -251,6 +252,7 @@ private slots:
     void oddNames_data();
     void oddNames();
     void messageBoxesShowNamesAsText();
+    void settingsThatAreNoFile();
     void noGrowth();
 };
 
@@ -776,6 +778,34 @@ void TestReliability::messageBoxesShowNamesAsText()
         QCOMPARE(shown, text);
         QVERIFY2(height > 0 && height < 1000, qPrintable(QString::number(height)));
     }
+}
+
+// The per-user setting where a pipe or a link to a device stands in for its
+// file: reading gives no value (so the default applies) and writing does
+// nothing, both at once.
+void TestReliability::settingsThatAreNoFile()
+{
+    const QString section = QStringLiteral("Options"), key = QStringLiteral("FastStart");
+    const QString file = QSettings(Os::applicationName(), Os::applicationName()).fileName();
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(Os::readSetting(section, key), QStringLiteral("FALSE"));
+    for (const bool pipe : {true, false}) {
+        QVERIFY(QFile::remove(file));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Os::readSetting(section, key), QString());
+        Os::writeSetting(section, key, QStringLiteral("TRUE"));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!QFileInfo(file).isFile());
+    }
+    // A regular file again: the store works as before.
+    QVERIFY(QFile::remove(file));
+    Os::writeSetting(section, key, QStringLiteral("TRUE"));
+    QCOMPARE(Os::readSetting(section, key), QStringLiteral("TRUE"));
 }
 
 // --- no growth ----------------------------------------------------------------------
