@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <string>
+#include <string_view>
 #include <limits>
 #include <optional>
 
@@ -43,10 +46,10 @@ bool latin1Compatible(QByteArrayView bytes)
     return true;
 }
 
-bool latin1Compatible(QStringView text)
+bool isAscii(QByteArrayView bytes)
 {
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80 && (c.unicode() < 0xA0 || c.unicode() > 0xFF))
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
             return false;
     return true;
 }
@@ -100,7 +103,7 @@ public:
     explicit FileBytes(bool utf8) : m_utf8(utf8)
     {
         if (m_utf8)
-            m_bytes = utf8Bom();
+            m_bytes = utf8Bom().toStdString();
     }
 
     // False when the text cannot be written in Windows-1252; the file must
@@ -108,32 +111,51 @@ public:
     bool appendText(QStringView text)
     {
         if (m_utf8) {
-            m_bytes += text.toUtf8();
+            m_bytes += text.toUtf8().toStdString();
             return true;
         }
-        if (latin1Compatible(text)) {
-            m_bytes += text.toLatin1();
-            return true;
+        const size_t start = m_bytes.size();
+        m_bytes.resize(start + size_t(text.size()));
+        char *out = m_bytes.data() + start;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+                m_bytes.resize(start);
+                return appendEncoded(text);
+            }
+            *out++ = char(u);
         }
+        return true;
+    }
+
+    void appendAscii(std::string_view ascii) { m_bytes += ascii; }
+    void appendNumber(qint64 value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_bytes.append(digits, size_t(end - digits));
+    }
+    void appendDate(DaySerial serial) { appendFileDate(m_bytes, serial); }
+    void endLine() { m_bytes += "\r\n"; }
+    void reserve(qsizetype size) { m_bytes.reserve(size_t(size)); }
+
+    QByteArray bytes() const { return QByteArray(m_bytes.data(), qsizetype(m_bytes.size())); }
+
+private:
+    // Windows-1252 through the converter (for the characters it places at
+    // 0x80 to 0x9F, such as the euro sign).
+    bool appendEncoded(QStringView text)
+    {
         if (!m_encoder)
             m_encoder.emplace(CodePage);
         if (!m_encoder->isValid())
             return false;
-        m_bytes += m_encoder->encode(text);
+        m_bytes += QByteArray(m_encoder->encode(text)).toStdString();
         return !m_encoder->hasError();
     }
 
-    void appendAscii(QByteArrayView ascii) { m_bytes += ascii; }
-    void appendNumber(qint64 value) { m_bytes += QByteArray::number(value); }
-    void appendDate(DaySerial serial) { appendFileDate(m_bytes, serial); }
-    void endLine() { m_bytes += "\r\n"; }
-    void reserve(qsizetype size) { m_bytes.reserve(size); }
-
-    const QByteArray &bytes() const { return m_bytes; }
-
-private:
     bool m_utf8;
-    QByteArray m_bytes;
+    std::string m_bytes;
     std::optional<QStringEncoder> m_encoder;
 };
 
@@ -332,6 +354,9 @@ public:
         // "yyyy-mm-dd" with blanks around it; anything much longer is no date.
         if (f.kind != Kind::Dated || f.text.size() > 32)
             return std::nullopt;
+        // Dates are ASCII in every file the program writes.
+        if (latin1Compatible(f.text) && (!m_file.isUtf8() || isAscii(f.text)))
+            return parseFileDate(QLatin1StringView(f.text));
         return parseFileDate(m_file.decode(f.text));
     }
 

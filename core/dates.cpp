@@ -124,7 +124,7 @@ std::optional<DaySerial> parseDate(const QString &input)
     return std::nullopt;
 }
 
-void appendFileDate(QByteArray &bytes, DaySerial serial)
+void appendFileDate(std::string &bytes, DaySerial serial)
 {
     int year = 0, month = 0, day = 0;
     dateFromSerial(serial).getDate(&year, &month, &day);
@@ -134,7 +134,7 @@ void appendFileDate(QByteArray &bytes, DaySerial serial)
                      .arg(year, 4, 10, QLatin1Char('0'))
                      .arg(month, 2, 10, QLatin1Char('0'))
                      .arg(day, 2, 10, QLatin1Char('0'))
-                     .toLatin1();
+                     .toStdString();
         return;
     }
     const char text[] = {'#',
@@ -146,35 +146,38 @@ void appendFileDate(QByteArray &bytes, DaySerial serial)
 
 QString fileDate(DaySerial serial)
 {
-    QByteArray bytes;
+    std::string bytes;
     appendFileDate(bytes, serial);
-    return QString::fromLatin1(bytes);
+    return QString::fromStdString(bytes);
 }
 
-std::optional<DaySerial> parseFileDate(QStringView text)
+namespace {
+
+template<typename Text>
+std::optional<DaySerial> parseFileDateText(Text text)
 {
     // Read by hand rather than by a regular expression: a system file holds
     // one date per person, and thousands of them are read at every opening.
     qsizetype pos = 0;
     const qsizetype size = text.size();
     const auto skipSpaces = [&] {
-        while (pos < size && text[pos].isSpace())
+        while (pos < size && QChar(text[pos]).isSpace())
             ++pos;
     };
     // 1 to maxDigits ASCII digits; -1 when there are none or too many.
     const auto number = [&](int maxDigits) {
         int value = 0;
         int digits = 0;
-        while (pos < size && text[pos] >= u'0' && text[pos] <= u'9') {
+        while (pos < size && QChar(text[pos]) >= u'0' && QChar(text[pos]) <= u'9') {
             if (++digits > maxDigits)
                 return -1;
-            value = value * 10 + (text[pos].unicode() - u'0');
+            value = value * 10 + (QChar(text[pos]).unicode() - u'0');
             ++pos;
         }
         return digits == 0 ? -1 : value;
     };
     const auto dash = [&] {
-        if (pos >= size || text[pos] != u'-')
+        if (pos >= size || QChar(text[pos]) != u'-')
             return false;
         ++pos;
         return true;
@@ -193,4 +196,16 @@ std::optional<DaySerial> parseFileDate(QStringView text)
     if (pos != size)
         return std::nullopt;
     return makeDate(year, month, day);
+}
+
+} // namespace
+
+std::optional<DaySerial> parseFileDate(QStringView text)
+{
+    return parseFileDateText(text);
+}
+
+std::optional<DaySerial> parseFileDate(QLatin1StringView text)
+{
+    return parseFileDateText(text);
 }
