@@ -2,8 +2,6 @@
 
 #include "core/dates.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,11 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <limits>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,26 +107,36 @@ public:
             m_bytes = utf8Bom().toStdString();
     }
 
-    // False when the text cannot be written in Windows-1252; the file must
-    // then be built again as UTF-8.
-    bool appendText(QStringView text)
+    // A name between double quotes. The formats have no escape: a double
+    // quote inside a name would end its field early and shift every field
+    // after it (the birth date and the options would be lost on reading).
+    // Such a quote is written as an apostrophe, which reads back as part of
+    // the name and keeps its length. False when the name cannot be written
+    // in Windows-1252; the file must then be built again as UTF-8.
+    bool appendQuoted(const QString &text)
     {
-        if (m_utf8) {
-            m_bytes += text.toUtf8().toStdString();
-            return true;
-        }
+        m_bytes += '"';
         const size_t start = m_bytes.size();
-        m_bytes.resize(start + size_t(text.size()));
-        char *out = m_bytes.data() + start;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
-                m_bytes.resize(start);
-                return appendEncoded(text);
+        bool ok = true;
+        if (!m_utf8) {
+            // Latin-1 characters are the same bytes in Windows-1252.
+            m_bytes.resize(start + size_t(text.size()));
+            char *out = m_bytes.data() + start;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+                    m_bytes.resize(start);
+                    ok = appendEncoded(withoutQuotes(text));
+                    break;
+                }
+                *out++ = u == u'"' ? '\'' : char(u);
             }
-            *out++ = char(u);
+        } else {
+            const QByteArray utf8 = withoutQuotes(text).toUtf8();
+            m_bytes.append(utf8.constData(), size_t(utf8.size()));
         }
-        return true;
+        m_bytes += '"';
+        return ok;
     }
 
     void appendAscii(std::string_view ascii) { m_bytes += ascii; }
@@ -139,9 +150,11 @@ public:
     void endLine() { m_bytes += "\r\n"; }
     void reserve(qsizetype size) { m_bytes.reserve(size_t(size)); }
 
-    QByteArray bytes() const { return QByteArray(m_bytes.data(), qsizetype(m_bytes.size())); }
+    const std::string &bytes() const { return m_bytes; }
 
 private:
+    static QString withoutQuotes(QString text) { return text.replace(QLatin1Char('"'), QLatin1Char('\'')); }
+
     // Windows-1252 through the converter (for the characters it places at
     // 0x80 to 0x9F, such as the euro sign).
     bool appendEncoded(QStringView text)
@@ -150,7 +163,8 @@ private:
             m_encoder.emplace(CodePage);
         if (!m_encoder->isValid())
             return false;
-        m_bytes += QByteArray(m_encoder->encode(text)).toStdString();
+        const QByteArray encoded = m_encoder->encode(text);
+        m_bytes.append(encoded.constData(), size_t(encoded.size()));
         return !m_encoder->hasError();
     }
 
@@ -158,26 +172,6 @@ private:
     std::string m_bytes;
     std::optional<QStringEncoder> m_encoder;
 };
-
-// A name between double quotes. The formats have no escape: a double quote
-// inside a name would end its field early and shift every field after it
-// (the birth date and the options would be lost on reading). Such a quote is
-// written as an apostrophe, which reads back as part of the name and keeps
-// its length.
-bool appendQuoted(FileBytes &out, const QString &text)
-{
-    out.appendAscii("\"");
-    bool ok;
-    if (text.contains(QLatin1Char('"'))) {
-        QString inner = text;
-        inner.replace(QLatin1Char('"'), QLatin1Char('\''));
-        ok = out.appendText(inner);
-    } else {
-        ok = out.appendText(text);
-    }
-    out.appendAscii("\"");
-    return ok;
-}
 
 void appendOptionLines(FileBytes &out, const BiorhythmState &state)
 {
@@ -200,7 +194,7 @@ void appendOptionLines(FileBytes &out, const BiorhythmState &state)
 // Builds a file with build(out), first in Windows-1252 and, when a text has
 // no place there, again as UTF-8.
 template<typename Build>
-QByteArray fileBytes(Build build)
+std::string fileBytes(Build build)
 {
     FileBytes out(false);
     if (build(out))
@@ -234,14 +228,26 @@ bool isLeftoverName(const QString &name)
 // LeftoverAgeSeconds (a younger one may belong to a save still running).
 void removeLeftovers(const QString &folder)
 {
-    const QDateTime limit = QDateTime::currentDateTime().addSecs(-LeftoverAgeSeconds);
-    const QDir dir(folder);
-    const QFileInfoList candidates = dir.entryInfoList(
-        {QStringLiteral(".*.ondara-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo &info : candidates)
-        if (isLeftoverName(info.fileName()) && !info.isSymLink() && info.isFile()
-            && info.lastModified() < limit)
-            QFile::remove(info.filePath());
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    const time_t limit = ::time(nullptr) - LeftoverAgeSeconds;
+    while (const dirent *entry = ::readdir(dir)) {
+        // Only names are looked at first: a folder of thousands of files
+        // costs one pass over their names.
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] != '.' || length < 4 || std::strcmp(entry->d_name + length - 4, ".tmp") != 0)
+            continue;
+        if (!isLeftoverName(QFile::decodeName(entry->d_name)))
+            continue;
+        const QByteArray file = path + '/' + entry->d_name;
+        struct stat info{};
+        // lstat: a link of that name is not ours, whatever it points to.
+        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < limit)
+            ::unlink(file.constData());
+    }
+    ::closedir(dir);
 }
 
 QString temporaryName(const QString &folder, const QString &name)
@@ -550,15 +556,17 @@ SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIOD
 
 bool SaveBioFile(const QString &path, BiorhythmState &state)
 {
-    const QByteArray bytes = fileBytes([&state](FileBytes &out) {
-        const bool ok = appendQuoted(out, state.PersonName);
+    const std::string bytes = fileBytes([&state](FileBytes &out) {
+        const bool ok = out.appendQuoted(state.PersonName);
         out.appendAscii(",");
         out.appendDate(state.BirthDate);
         out.endLine();
         appendOptionLines(out, state);
         return ok;
     });
-    if (SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+    if (SaveFileAtomically(path, [&bytes](QIODevice &file) {
+            return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        })
         != SaveResult::Ok)
         return false;
     state.BioModified = false;
@@ -570,14 +578,17 @@ bool SaveSystemFile(const QString &path, BiorhythmState &state)
     // The count written is the number of people actually written, so the file
     // stays readable even if SystemCount and SystemEntries ever disagree.
     const int count = std::clamp<int>(state.SystemCount, 0, int(state.SystemEntries.size()));
-    const QByteArray bytes = fileBytes([&state, count](FileBytes &out) {
-        out.reserve(qsizetype(count) * 32 + 128);
+    const std::string bytes = fileBytes([&state, count](FileBytes &out) {
+        qsizetype size = 128;
+        for (int i = 0; i < count; ++i)
+            size += state.SystemEntries[size_t(i)].Name.size() + 20;
+        out.reserve(size);
         bool ok = true;
         out.appendNumber(count);
         out.endLine();
         for (int i = 0; i < count; ++i) {
             const SystemEntry &entry = state.SystemEntries[size_t(i)];
-            ok = appendQuoted(out, entry.Name) && ok;
+            ok = out.appendQuoted(entry.Name) && ok;
             out.appendAscii(",");
             out.appendDate(entry.BirthDate);
             out.endLine();
@@ -585,7 +596,9 @@ bool SaveSystemFile(const QString &path, BiorhythmState &state)
         appendOptionLines(out, state);
         return ok;
     });
-    if (SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+    if (SaveFileAtomically(path, [&bytes](QIODevice &file) {
+            return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        })
         != SaveResult::Ok)
         return false;
     state.BioModified = false;

@@ -124,11 +124,35 @@ std::optional<DaySerial> parseDate(const QString &input)
     return std::nullopt;
 }
 
+namespace {
+
+// The proleptic Gregorian date of a serial by integer arithmetic alone
+// (the "civil from days" method: 400-year eras of 146097 days, years that
+// start on 1 March). The same calendar as QDate for every year from 1 on;
+// the file writers call it once per person.
+void civilFromSerial(DaySerial serial, int &year, int &month, int &day)
+{
+    const int64_t z = int64_t(serial) - 25569 + 719468; // days since 0000-03-01
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+} // namespace
+
 void appendFileDate(std::string &bytes, DaySerial serial)
 {
     int year = 0, month = 0, day = 0;
-    dateFromSerial(serial).getDate(&year, &month, &day);
-    if (year < 0 || year > 9999) {
+    civilFromSerial(serial, year, month, day);
+    if (year < 1 || year > 9999) {
+        // Outside what the files hold (QDate has no year 0, so its years
+        // before 1 differ by one); written the way QString::arg would.
+        dateFromSerial(serial).getDate(&year, &month, &day);
         // Outside what the files can hold; written the way QString::arg would.
         bytes += QStringLiteral("#%1-%2-%3#")
                      .arg(year, 4, 10, QLatin1Char('0'))

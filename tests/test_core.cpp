@@ -137,6 +137,7 @@ private slots:
     void dateForms();
     void parseFileDate_data();
     void parseFileDate();
+    void fileDateFollowsTheCalendar();
 
     // Files
     void init();
@@ -459,6 +460,22 @@ void TestCore::parseFileDate()
     QCOMPARE(parsed.has_value(), expected.isValid());
     if (parsed)
         QCOMPARE(dateFromSerial(*parsed), expected);
+}
+
+// The file form is written by integer arithmetic; it must name the same day
+// as the calendar for every day the files can hold, and read back to it.
+void TestCore::fileDateFollowsTheCalendar()
+{
+    const DaySerial first = serial(1, 1, 1), last = serial(9999, 12, 31);
+    for (DaySerial s = first; s <= last; s += (s > serial(1890, 1, 1) && s < serial(2110, 1, 1)) ? 1 : 17) {
+        const QString expected = dateFromSerial(s).toString(QStringLiteral("#yyyy-MM-dd#"));
+        const QString written = fileDate(s);
+        if (written != expected)
+            QFAIL(qPrintable(QStringLiteral("%1: %2, not %3").arg(s).arg(written, expected)));
+        if (::parseFileDate(QStringView(written).sliced(1, 10)) != s)
+            QFAIL(qPrintable(written));
+    }
+    QCOMPARE(fileDate(last), QStringLiteral("#9999-12-31#"));
 }
 
 // ---------------------------------------------------------------------------
