@@ -78,8 +78,10 @@ public:
 
     QString decode(QByteArrayView field)
     {
+        // A byte-order mark inside a field is a character of it: only the
+        // one at the start of the file marks the encoding.
         if (m_utf8)
-            return QString::fromUtf8(field);
+            return m_utf8Decoder.decode(field);
         if (latin1Compatible(field))
             return QString::fromLatin1(field);
         // Qt without ICU has no Windows-1252 converter; Latin-1 then stands in.
@@ -93,6 +95,8 @@ public:
 private:
     QByteArrayView m_bytes;
     bool m_utf8 = false;
+    QStringDecoder m_utf8Decoder{QStringDecoder::Utf8,
+                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::optional<QStringDecoder> m_decoder;
 };
 
@@ -554,6 +558,22 @@ SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIOD
     return SaveResult::Ok;
 }
 
+namespace {
+
+// Saves a file's bytes; BioModified = false on success.
+bool saveFileBytes(const QString &path, const std::string &bytes, BiorhythmState &state)
+{
+    const auto write = [&bytes](QIODevice &file) {
+        return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    if (SaveFileAtomically(path, write) != SaveResult::Ok)
+        return false;
+    state.BioModified = false;
+    return true;
+}
+
+} // namespace
+
 bool SaveBioFile(const QString &path, BiorhythmState &state)
 {
     const std::string bytes = fileBytes([&state](FileBytes &out) {
@@ -564,13 +584,7 @@ bool SaveBioFile(const QString &path, BiorhythmState &state)
         appendOptionLines(out, state);
         return ok;
     });
-    if (SaveFileAtomically(path, [&bytes](QIODevice &file) {
-            return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-        })
-        != SaveResult::Ok)
-        return false;
-    state.BioModified = false;
-    return true;
+    return saveFileBytes(path, bytes, state);
 }
 
 bool SaveSystemFile(const QString &path, BiorhythmState &state)
@@ -596,13 +610,7 @@ bool SaveSystemFile(const QString &path, BiorhythmState &state)
         appendOptionLines(out, state);
         return ok;
     });
-    if (SaveFileAtomically(path, [&bytes](QIODevice &file) {
-            return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-        })
-        != SaveResult::Ok)
-        return false;
-    state.BioModified = false;
-    return true;
+    return saveFileBytes(path, bytes, state);
 }
 
 bool ReadBioBytes(const QByteArray &bytes, BiorhythmState &state)

@@ -624,6 +624,14 @@ void TestCore::utf8WhenNotWindows1252()
     s.SystemCount = 2;
     QVERIFY(SaveSystemFile(file, s));
     QVERIFY(readAll(file).startsWith("\xEF\xBB\xBF" "2\r\n\"Zo\xC3\xAB\",#1899-12-31#\r\n"));
+
+    // A byte-order mark inside a name is part of it (found by fuzz_bio):
+    // only the one that leads the file marks the encoding.
+    s.PersonName = QStringLiteral("\uFEFF\uFEFFAnna");
+    QVERIFY(SaveBioFile(file, s));
+    BiorhythmState back;
+    QCOMPARE(ReadBioFile(file, back), ReadResult::Ok);
+    QCOMPARE(back.PersonName, s.PersonName);
 }
 
 void TestCore::systemRoundTrip()
