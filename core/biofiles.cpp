@@ -13,10 +13,10 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
-#include <string>
-#include <string_view>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
