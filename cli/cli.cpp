@@ -5,6 +5,7 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/criticaldays.h"
+#include "core/cycles.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "core/icalendar.h"
@@ -181,15 +182,15 @@ const char *const ClassNames[] = {
     QT_TRANSLATE_NOOP("OndaraCli", "ottimo"),
 };
 
-QString trend(const DayValues &v, int k, bool words)
+QString trend(const DayState &v, int k, bool words)
 {
-    const bool up = IsRising(v.previous[size_t(k)], v.today[size_t(k)]);
+    const bool up = v.rising(k);
     if (words)
         return up ? tr("in salita") : tr("in discesa");
     return up ? QStringLiteral("salita") : QStringLiteral("discesa");
 }
 
-QJsonObject dayValuesJson(const DayValues &v)
+QJsonObject dayValuesJson(const DayState &v)
 {
     QJsonObject o;
     for (int k = 0; k < 4; ++k) {
@@ -203,7 +204,7 @@ QJsonObject dayValuesJson(const DayValues &v)
     return o;
 }
 
-Table dayValuesTable(const DayValues &v)
+Table dayValuesTable(const DayState &v)
 {
     Table t({tr("Ciclo"), tr("Valore"), tr("Tendenza")}, {false, true, false});
     for (int k = 0; k < 4; ++k)
@@ -211,7 +212,7 @@ Table dayValuesTable(const DayValues &v)
     return t;
 }
 
-QString dayValuesText(const DayValues &v)
+QString dayValuesText(const DayState &v)
 {
     std::vector<std::pair<QString, QString>> pairs;
     for (int k = 0; k < 4; ++k)
@@ -255,7 +256,7 @@ Output runStato(const Invocation &inv)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const DayValues v = personDayValues(DayCount(s.BirthDate, date));
+    const DayState v = StateOfDay(DayCount(s.BirthDate, date));
     Output out;
     out.text = tr("Stato del giorno di %1").arg(s.PersonName) + QLatin1String("\n\n") + personHeader(s, date)
                + QLatin1Char('\n') + dayValuesText(v);
@@ -271,7 +272,7 @@ Output runPrevisioni(const Invocation &inv)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const PersonForecast f = personForecast(DayCount(s.BirthDate, date));
+    const ForecastDays f = searchForecast(DayCount(s.BirthDate, date));
     const struct
     {
         const char *key;
@@ -304,20 +305,25 @@ Output runSettimana(const Invocation &inv)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const WeekValues w = weekValues(date, DayCount(s.BirthDate, date));
+    // The week of the date, Monday first, stepped from Monday's phases as
+    // the weekly chart steps.
+    const DaySerial weekStart = date - (weekdayMondayFirst(date) - 1);
+    const CyclePhases monday(DayCount(s.BirthDate, weekStart));
     // Columns in the order of the windows' values: physical, emotional, intellectual, mean.
     const QStringList cycleHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")};
     Table text(QStringList{tr("Giorno"), tr("Metà")} + cycleHeaders);
     Table table(QStringList{tr("Data"), tr("Giorno"), tr("Metà")} + cycleHeaders);
     QJsonArray days;
     for (int i = 0; i < 7; ++i) {
-        const DaySerial day = w.weekStart + i;
+        const DaySerial day = weekStart + i;
         QJsonObject dayJson;
         dayJson[QStringLiteral("data")] = isoDate(day);
         dayJson[QStringLiteral("giorno")] = weekdayAbbreviation(i + 1);
         dayJson[QStringLiteral("calcolo")] = day == date;
         for (int h = 0; h < 2; ++h) {
-            const std::array<double, 4> &v = w.value[size_t(i)][size_t(h)];
+            const double halfDay = h * 0.5;
+            const std::array<double, 4> v{monday.value(0, i, halfDay), monday.value(1, i, halfDay),
+                                          monday.value(2, i, halfDay), monday.mean(i, halfDay)};
             QStringList classes;
             QJsonObject half;
             for (int k = 0; k < 4; ++k) {
@@ -341,11 +347,11 @@ Output runSettimana(const Invocation &inv)
     }
     Output out;
     out.json = personJson(QStringLiteral("settimana"), s, date);
-    out.json[QStringLiteral("inizio")] = isoDate(w.weekStart);
+    out.json[QStringLiteral("inizio")] = isoDate(weekStart);
     out.json[QStringLiteral("settimana")] = days;
     out.text = tr("Stato settimanale di %1").arg(s.PersonName) + QLatin1String("\n\n") + personHeader(s, date)
                + tr("Settimana: da %1 a %2 (* la data di calcolo)")
-                     .arg(longDate(w.weekStart), longDate(w.weekStart + 6))
+                     .arg(longDate(weekStart), longDate(weekStart + 6))
                + QLatin1String("\n\n") + text.text();
     out.table = table;
     return out;
@@ -356,8 +362,8 @@ Output runSistema(const Invocation &inv)
     const QString path = inv.positionals.at(0);
     BiorhythmState s = readSystem(path);
     s.CalcDate = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const DayValues v = systemDayValues(s);
-    const SystemForecast f = systemForecast(s);
+    const DayState v = systemDayValues(s);
+    const Forecast f = systemForecast(s);
 
     Output out;
     out.json[QStringLiteral("comando")] = QStringLiteral("sistema");

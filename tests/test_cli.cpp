@@ -14,6 +14,7 @@
 #include "tests/testsupport.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
+#include "views/weekpicture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -290,8 +291,10 @@ void TestCli::settimana()
     QCOMPARE(j[QStringLiteral("inizio")].toString(), QStringLiteral("2024-03-11"));
     const QJsonArray days = j[QStringLiteral("settimana")].toArray();
     QCOMPARE(days.size(), 7);
-    const int32_t monday = DayCount(serial(1981, 12, 25), serial(2024, 3, 11));
-    const int periods[] = {23, 28, 33};
+    const CyclePhases monday(DayCount(serial(1981, 12, 25), serial(2024, 3, 11)));
+    std::array<WeekValues, 4> pictures;
+    for (int n = 0; n < 4; ++n)
+        pictures[n] = weekValues(monday, n);
     const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
     const char *classes[] = {"critico", "stabile", "ottimo"};
     for (int i = 0; i < 7; ++i) {
@@ -301,14 +304,12 @@ void TestCli::settimana()
         QCOMPARE(day[QStringLiteral("giorno")].toString(), weekdayAbbreviation(i + 1));
         for (int h = 0; h < 2; ++h) {
             const QJsonObject half = day[h == 0 ? QStringLiteral("prima_meta") : QStringLiteral("seconda_meta")].toObject();
-            double v[3];
-            for (int k = 0; k < 3; ++k)
-                v[k] = std::sin(CycleConstant / periods[k] * ((monday % periods[k] + i) + h * 0.5));
-            const double values[4] = {v[0], v[1], v[2], ((v[0] + v[1]) + v[2]) / 3};
             for (int k = 0; k < 4; ++k) {
+                // The weekly chart's pictures: 0 the mean, 1 to 3 the cycles.
+                const double value = pictures[k == 3 ? 0 : k + 1][2 * i + h];
                 const QJsonObject cell = half[QLatin1String(keys[k])].toObject();
-                QCOMPARE(cell[QStringLiteral("valore")].toDouble(), values[k]);
-                QCOMPARE(cell[QStringLiteral("classe")].toString(), QLatin1String(classes[DayClass(values[k])]));
+                QCOMPARE(cell[QStringLiteral("valore")].toDouble(), value);
+                QCOMPARE(cell[QStringLiteral("classe")].toString(), QLatin1String(classes[DayClass(value)]));
             }
         }
     }
