@@ -81,7 +81,9 @@ check "xmllint on the MIME package" xmllint --noout "$prefix/share/mime/packages
 # --- file types and the menu entry, as a desktop looks them up -----------------
 check "update-mime-database" update-mime-database "$prefix/share/mime"
 check "update-desktop-database" update-desktop-database "$prefix/share/applications"
-printf '"Anna Rossi",#1985-06-05#\r\n#2024-03-15#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n255\r\n65280\r\n65535\r\n' >"$work/anna.bio"
+# Calculated for today, so opening it asks nothing.
+today=$(date +%Y-%m-%d)
+printf '"Anna Rossi",#1985-06-05#\r\n#%s#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n255\r\n65280\r\n65535\r\n' "$today" >"$work/anna.bio"
 printf '"Sistema"\r\n#2024-03-15#\r\n0\r\n' >"$work/sistema.OSY"
 desktop_env=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID
   XDG_DATA_HOME="$work/nodata" XDG_CONFIG_HOME="$work/noconfig" XDG_DATA_DIRS="$prefix/share:/usr/share")
@@ -122,17 +124,17 @@ waitfor() {  # waitfor <window title>: up to 10 s
 }
 keys() {  # keys <window title> <key>...: focuses the window and types
   local win
-  win=$(xdotool search --name "^$1\$" | head -1)
+  win=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) || true
   [ -n "$win" ] || return 0
-  xdotool windowfocus --sync "$win" || true
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
   shift
-  for k in "$@"; do xdotool key --window "$win" "$k" || true; sleep 0.2; done
+  for k in "$@"; do xdotool key --window "$win" "$k" 2>/dev/null || true; sleep 0.2; done
 }
 
 "$prefix/bin/ondara" "$work/anna.bio" >"$work/log" 2>&1 &
 app=$!
 check "the main window appears" waitfor "Ondara v1.1"
-sleep 0.5
+sleep 1.5
 nofaststart() { ! shown "Ondara Procedure guidate" || { echo "the fast-start window is shown"; return 1; }; }
 check "a file on the command line suppresses the fast-start window" nofaststart
 userfiles() {
@@ -143,8 +145,8 @@ check "UserFiles in the per-user data folder" userfiles
 
 keys "Ondara v1.1" F1
 check "F1 opens the help viewer" waitfor "Guida di Ondara"
-helpfound() {  # the collection registered the installed help file
-  grep -aq "$prefix/share/ondara/Ondara.qch" "$XDG_CACHE_HOME/ondara/ondara/ondara-help.qhc"
+helpfound() {  # the collection registered the installed help file (by a relative path)
+  grep -aq "share/ondara/Ondara.qch" "$XDG_CACHE_HOME/ondara/ondara/ondara-help.qhc"
 }
 check "the help viewer reads the installed help file" helpfound
 
@@ -162,6 +164,7 @@ ends() {
   return 1
 }
 check "the program ends after the exit" ends
+kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=""
 echo "installcheck: ended $(( ($(date +%s%N) - asked) / 1000000 )) ms after the answer"
@@ -184,8 +187,8 @@ contents() {
   diff -U0 "$work/expected" "$work/packaged"
 }
 check "package contents match the installed tree" contents
-check "lintian reports no error" lintian --fail-on error --suppress-tags running-with-root-privileges "$deb"
-grep -E '^[WEI]:' "$work/out" | sed 's/^/installcheck: lintian: /' || true
+check "lintian reports no error" lintian --fail-on error --display-info "$deb"
+grep -E '^[EWI]:' "$work/out" | sed 's/^/installcheck: lintian: /' || true
 
 echo "installcheck: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
