@@ -6,11 +6,17 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
+echo "== checking the packages"
 tools/setup.sh
+echo "== building in build/"
 tools/build.sh build
+echo "== running the tests (offscreen)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+echo "== starting the program under Xvfb"
 tools/smoke.sh build
-echo "installcheck: installing into a temporary prefix, checking the desktop files and the Debian package"
+echo "== installing into a temporary prefix: desktop files, file types, the installed program, the Debian package"
 tools/installcheck.sh build
+echo "== fuzzing (short runs)"
 tools/fuzz.sh
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/sanitize.sh
