@@ -3,6 +3,8 @@
 // the frame.
 #include "tests/testsupport.h"
 
+#include "platform/guidex.h"
+#include "platform/osservices.h"
 #include "platform/startup.h"
 #include "shell/helpkey.h"
 #include "shell/mdiform1.h"
@@ -10,13 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +65,7 @@ private slots:
     void topics_data();
     void topics();
     void helpKeyOpensTheActiveWindowsTopic();
+    void installedLayout();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -160,6 +164,29 @@ void TestStartup::helpKeyOpensTheActiveWindowsTopic()
 
     // The menu item of the whole help file keeps its caption and no key.
     QVERIFY(frame->menuItem(QStringLiteral("mnuHlpCompleto"))->shortcut().isEmpty());
+}
+
+// A program in <prefix>/bin finds its help file in <prefix>/share/ondara and
+// keeps the user's files in the per-user data folder, even when bin/ can be
+// written; a build tree keeps both in its own folder.
+void TestStartup::installedLayout()
+{
+    const QString prefix = m_env->folder();
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/ondara")));
+    QVERIFY(QFile::copy(QStringLiteral(ONDARA_BUILD_DIR "/Ondara.qch"), prefix + QStringLiteral("/share/ondara/Ondara.qch")));
+
+    QCOMPARE(Os::isInstalled(), false);
+    QCOMPARE(Os::userFilesParent(), prefix);
+
+    Os::setProgramFolder(prefix + QStringLiteral("/bin"));
+    QVERIFY(Os::isInstalled());
+    QCOMPARE(Os::dataFolder(), prefix + QStringLiteral("/share/ondara"));
+    QCOMPARE(Os::userFilesParent(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(QDir::setCurrent(Os::programFolder()));
+    QCOMPARE(Guidex::resolvePage(QStringLiteral("Ondara.qch::/2stato.html")).section(QLatin1Char('/'), -1),
+             QStringLiteral("2stato.html"));
+    QDir::setCurrent(QDir::tempPath());
 }
 
 int main(int argc, char *argv[])

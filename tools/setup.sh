@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   libbenchmark-dev clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-  lintian dpkg-dev file
+  lintian dpkg-dev
 )
 
 missing=()
