@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -236,28 +237,29 @@ double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k)
     return sum / double(dayCounts.size());
 }
 
-SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads)
+namespace {
+
+// The three searches over chunks of offsets. fill(first, means) writes the
+// means of the offsets first - 1 to first + ChunkDays - 1 into means[0] to
+// means[ChunkDays]; chunk c starts at c x ChunkDays. Chunks are taken in
+// increasing order and each finds, for every search, its first hit inside
+// it. Once every search has a hit in a chunk already taken (or is past its
+// limit), no further chunk can change an answer, so no further chunk is
+// taken. A search's answer is the hit of its lowest chunk with one, so it is
+// the first offset whatever thread computed which chunk.
+template<typename Fill>
+SystemForecastDays chunkedSearch(int threads, Fill fill)
 {
-    // Each chunk c holds the offsets c x ChunkDays onwards and finds, for
-    // each search, its first hit in the chunk. Chunks are taken in
-    // increasing order; once every search has a hit in a chunk already taken
-    // (or is past its limit), no further chunk can change an answer. The
-    // answer of a search is the hit of its lowest chunk with one, whatever
-    // thread computed it.
-    if (dayCounts.empty())
-        return {};
     constexpr int Inversion = 0, Maximum = 1, Minimum = 2;
-    const int limits[3] = {SystemInversionLimit, SystemForecastLimit, SystemForecastLimit};
+    const int32_t limits[3] = {SystemInversionLimit, SystemForecastLimit, SystemForecastLimit};
     const int chunkLimit[3] = {chunksFor(limits[0]), chunksFor(limits[1]), chunksFor(limits[2])};
     const int chunks = *std::max_element(std::begin(chunkLimit), std::end(chunkLimit));
 
     std::vector<std::array<int32_t, 3>> hits(static_cast<size_t>(chunks));
     std::atomic<int> firstHitChunk[3] = {chunkLimit[0], chunkLimit[1], chunkLimit[2]};
     std::atomic<int> next{0};
-    const DayTable &average = tables().average;
-    const double count = double(dayCounts.size());
 
-    runWorkers(workerCount(threads, chunks, dayCounts.size()), [&] {
+    runWorkers(std::clamp(threads, 1, chunks), [&] {
         double means[TableRun];
         for (;;) {
             const int c = next++;
@@ -267,14 +269,8 @@ SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int thread
             if (c >= needed)
                 return;
 
-            // means[t] is the system mean of offset first - 1 + t.
             const int32_t first = c * ChunkDays;
-            std::fill(std::begin(means), std::end(means), 0.0);
-            for (const int32_t d : dayCounts)
-                average.addRun(int64_t(d) + first - 1, TableRun, means);
-            for (double &m : means)
-                m /= count;
-
+            fill(first, means);
             std::array<int32_t, 3> &hit = hits[size_t(c)];
             hit = {-1, -1, -1};
             for (int t = 1; t < TableRun; ++t) {
@@ -304,24 +300,55 @@ SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int thread
     return result;
 }
 
+} // namespace
+
+SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads)
+{
+    if (dayCounts.empty())
+        return {};
+    const DayTable &average = tables().average;
+    const double count = double(dayCounts.size());
+    const int chunks = chunksFor(SystemInversionLimit);
+    return chunkedSearch(workerCount(threads, chunks, dayCounts.size()), [&](int32_t first, double *means) {
+        std::fill(means, means + TableRun, 0.0);
+        for (const int32_t d : dayCounts)
+            average.addRun(int64_t(d) + first - 1, TableRun, means);
+        for (int t = 0; t < TableRun; ++t)
+            means[t] /= count;
+    });
+}
+
 SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts)
 {
-    SystemForecastDays result;
     if (dayCounts.empty())
-        return result;
+        return {};
+    return SearchSystemForecast([dayCounts](int32_t k) { return SystemMeanAt(dayCounts, k); });
+}
+
+SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean)
+{
+    SystemForecastDays result;
     int32_t k = 0;
-    while (k < SystemInversionLimit && SystemMeanAt(dayCounts, k - 1) * SystemMeanAt(dayCounts, k) > 0)
+    while (k < SystemInversionLimit && mean(k - 1) * mean(k) > 0)
         ++k;
     if (k < SystemInversionLimit)
         result.inversion = k;
     for (auto [answer, target] : {std::pair{&result.maximum, 9}, std::pair{&result.minimum, -9}}) {
         k = 0;
-        while (ScaledValue(SystemMeanAt(dayCounts, k)) != target && k < SystemForecastLimit + 1)
+        while (ScaledValue(mean(k)) != target && k < SystemForecastLimit + 1)
             ++k;
         if (k < SystemForecastLimit)
             *answer = k;
     }
     return result;
+}
+
+SystemForecastDays SearchSystemForecastChunked(const SystemMeanFunction &mean, int threads)
+{
+    return chunkedSearch(SystemThreadCount(threads), [&mean](int32_t first, double *means) {
+        for (int t = 0; t < TableRun; ++t)
+            means[t] = mean(first - 1 + t);
+    });
 }
 
 Compatibility CompatibilityOf(DaySerial firstBirth, DaySerial secondBirth)

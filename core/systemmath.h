@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -95,6 +96,13 @@ struct SystemForecastDays
 SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads = 0);
 // The same as three straightforward loops, one system mean after another.
 SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts);
+
+// The same three searches over any mean of the offset (called from several
+// threads at once by the chunked one, so it must not keep state): straight
+// loops, and the chunked, threaded evaluation that SystemForecast uses.
+using SystemMeanFunction = std::function<double(int32_t offset)>;
+SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean);
+SystemForecastDays SearchSystemForecastChunked(const SystemMeanFunction &mean, int threads = 0);
 
 // Compatibility of two members from their birth dates, in percent.
 // D = |second - first| in days (a 32-bit difference, so dates more than
