@@ -353,7 +353,8 @@ void TestSystemMath::fastEqualsPlainOnRandomSystems()
     QFETCH(int, high);
     QFETCH(int, days);
     QRandomGenerator random(quint32(members * 7919 + days));
-    for (int round = 0; round < 3; ++round) {
+    const int rounds = members >= 100 ? 1 : 3; // the plain forecast of a large system takes a while
+    for (int round = 0; round < rounds; ++round) {
         const std::vector<int32_t> system = randomDays(random, members, low, high);
 
         const SystemSeries plainSeries = SystemMeanSeriesPlain(system, days);
