@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -83,6 +84,9 @@ private:
     std::vector<double> m_neg;
 };
 
+// Chunks a forecast evaluates on the calling thread before it starts others.
+constexpr int FirstChunksAlone = 2;
+
 // One chunk's run: ChunkDays days plus the day before, which the inversion
 // search compares with.
 constexpr int TableRun = ChunkDays + 1;
@@ -106,14 +110,19 @@ const CycleTables &tables()
     return t;
 }
 
-// Runs `work` on `threads` threads (the calling one included).
+// Runs `work` on `threads` threads (the calling one included). The workers
+// share their chunks through a counter, so when the system refuses a thread
+// the others simply take its share.
 template<typename Work>
 void runWorkers(int threads, Work work)
 {
     std::vector<std::jthread> helpers;
     helpers.reserve(size_t(std::max(threads - 1, 0)));
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(work);
+    try {
+        for (int i = 1; i < threads; ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error &) {
+    }
     work();
 }
 
@@ -259,16 +268,23 @@ SystemForecastDays chunkedSearch(int threads, Fill fill)
     std::atomic<int> firstHitChunk[3] = {chunkLimit[0], chunkLimit[1], chunkLimit[2]};
     std::atomic<int> next{0};
 
-    runWorkers(std::clamp(threads, 1, chunks), [&] {
+    // Takes the next chunk below `cap`, or -1 when none is left or no
+    // search needs it any more (the hits only move down, so a chunk not
+    // needed now is never needed).
+    const auto take = [&](int cap) {
+        int c = next.load();
+        while (c < cap && !next.compare_exchange_weak(c, c + 1)) {
+        }
+        if (c >= cap)
+            return -1;
+        int needed = 0;
+        for (const std::atomic<int> &h : firstHitChunk)
+            needed = std::max(needed, h.load());
+        return c < needed ? c : -1;
+    };
+    const auto work = [&](int cap) {
         double means[TableRun];
-        for (;;) {
-            const int c = next++;
-            int needed = 0;
-            for (const std::atomic<int> &h : firstHitChunk)
-                needed = std::max(needed, h.load());
-            if (c >= needed)
-                return;
-
+        for (int c = take(cap); c >= 0; c = take(cap)) {
             const int32_t first = c * ChunkDays;
             fill(first, means);
             std::array<int32_t, 3> &hit = hits[size_t(c)];
@@ -288,7 +304,15 @@ SystemForecastDays chunkedSearch(int threads, Fill fill)
                     atomicMin(firstHitChunk[s], c);
             }
         }
-    });
+    };
+    // The first chunks on the calling thread alone: a system whose answers
+    // come early is done before any thread would have started.
+    work(FirstChunksAlone);
+    int needed = 0;
+    for (const std::atomic<int> &h : firstHitChunk)
+        needed = std::max(needed, h.load());
+    if (next.load() < needed)
+        runWorkers(std::clamp(threads, 1, chunks), [&] { work(chunks); });
 
     SystemForecastDays result;
     std::optional<int32_t> *answers[3] = {&result.inversion, &result.maximum, &result.minimum};
