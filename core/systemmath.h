@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "core/cyclemath.h"
 
 #include <QString>
 
@@ -48,7 +49,7 @@ struct SystemSeries
 // day counts on day 0 (the graph's first shown day, CalcDate - N, so days =
 // 2N + 1): values[c][i] = (sum over j of CycleValue(P, memberDays[j] + i)) /
 // members, and values[3][i] the same with CycleAverage. Fast; threads = 0
-// uses the machine's cores.
+// uses the machine's cores for a large enough system.
 SystemSeries SystemMeanSeries(std::span<const int32_t> memberDays, int days, int threads = 0);
 // The same computed straightforwardly, one sin per member, cycle and day.
 SystemSeries SystemMeanSeriesPlain(std::span<const int32_t> memberDays, int days);
@@ -73,7 +74,7 @@ double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k);
 // a real system's mean changes sign within one common period, so it stops
 // after two: offsets 0 to 42503.
 inline constexpr int32_t SystemForecastLimit = 22000;
-inline constexpr int32_t SystemInversionLimit = 2 * 21252;
+inline constexpr int32_t SystemInversionLimit = 2 * CommonPeriod;
 
 // The three searches over the system mean m(k), from the calculation date's
 // day counts, each the offset found or nullopt ("Mai"):
@@ -91,15 +92,18 @@ struct SystemForecastDays
     bool operator==(const SystemForecastDays &) const = default;
 };
 
-// Fast: evaluates the offsets in chunks on up to `threads` threads (0 = the
-// machine's cores) and stops as soon as every search has its answer.
+// Fast: evaluates the offsets in chunks of 512 and stops as soon as every
+// search has its answer. The first two chunks run on the calling thread; the
+// rest on `threads` threads, or with 0 on the machine's cores when the
+// system is large enough (64 members a thread) to gain from them.
 SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads = 0);
 // The same as three straightforward loops, one system mean after another.
 SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts);
 
 // The same three searches over any mean of the offset (called from several
 // threads at once by the chunked one, so it must not keep state): straight
-// loops, and the chunked, threaded evaluation that SystemForecast uses.
+// loops, and the chunked, threaded evaluation that SystemForecast uses
+// (threads = 0: the machine's cores).
 using SystemMeanFunction = std::function<double(int32_t offset)>;
 SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean);
 SystemForecastDays SearchSystemForecastChunked(const SystemMeanFunction &mean, int threads = 0);
