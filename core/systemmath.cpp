@@ -18,6 +18,27 @@ namespace {
 // Days evaluated together: one slice of a table per member and chunk.
 constexpr int ChunkDays = 512;
 
+// sums[t] += values[t], element by element, so each sum gets its additions
+// in member order. A vector addition adds each element exactly as a scalar
+// one does. The AVX2 version also leaves the vector registers clean
+// (vzeroupper) for the SSE code around it, which would otherwise run several
+// times slower after any library code that left them dirty.
+__attribute__((target_clones("avx2", "default"))) void addSlice(double *__restrict sums,
+                                                                 const double *__restrict values, int n)
+{
+    using Block = double __attribute__((vector_size(32)));
+    int t = 0;
+    for (; t + 4 <= n; t += 4) {
+        Block s, v;
+        std::memcpy(&s, sums + t, sizeof s);
+        std::memcpy(&v, values + t, sizeof v);
+        s += v;
+        std::memcpy(sums + t, &s, sizeof s);
+    }
+    for (; t < n; ++t)
+        sums[t] += values[t];
+}
+
 // The values of a function of the day count that depends only on the sign
 // of the day count and its truncating remainder modulo `period`, laid out so
 // that any run of up to `run` consecutive days on one side of 0 is one
@@ -63,22 +84,6 @@ public:
     }
 
 private:
-    // Element by element, so each sum gets its additions in member order.
-    static void addSlice(double *__restrict sums, const double *__restrict values, int n)
-    {
-        using Block = double __attribute__((vector_size(32)));
-        int t = 0;
-        for (; t + 4 <= n; t += 4) {
-            Block s, v;
-            std::memcpy(&s, sums + t, sizeof s);
-            std::memcpy(&v, values + t, sizeof v);
-            s += v;
-            std::memcpy(sums + t, &s, sizeof s);
-        }
-        for (; t < n; ++t)
-            sums[t] += values[t];
-    }
-
     int m_period;
     std::vector<double> m_pos;
     std::vector<double> m_neg;
