@@ -167,10 +167,12 @@ int main(int argc, char **argv)
         const auto one = reporter.times.find(group + "/Fast1/" + c.name);
         if (plain == reporter.times.end() || fast == reporter.times.end() || fast->second <= 0)
             return;
-        const double oneMs = one == reporter.times.end() ? 0 : one->second;
-        std::printf("%-24s %14.3f %12.3f %12.3f %9.1f %9.1f %s\n", (group + "/" + c.name).c_str(), plain->second,
-                    fast->second, oneMs, plain->second / fast->second, oneMs > 0 ? plain->second / oneMs : 0.0,
-                    group == "Forecast" ? c.forecast.c_str() : "");
+        std::printf("%-24s %14.3f %12.3f", (group + "/" + c.name).c_str(), plain->second, fast->second);
+        if (one != reporter.times.end() && one->second > 0)
+            std::printf(" %12.3f %9.1f %9.1f %s\n", one->second, plain->second / fast->second,
+                        plain->second / one->second, c.forecast.c_str());
+        else
+            std::printf(" %12s %9.1f %9s\n", "-", plain->second / fast->second, "-");
     };
     for (const Case &c : cases)
         row("Forecast", c);
