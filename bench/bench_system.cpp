@@ -111,9 +111,9 @@ int main(int argc, char **argv)
 
     bool identical = true;
     for (Case &c : cases) {
-        const SystemForecastDays plain = SystemForecastPlain(c.days);
-        const SystemForecastDays fast = SystemForecast(c.days);
-        const SystemForecastDays oneThread = SystemForecast(c.days, 1);
+        const SystemForecastDays plain = ForecastOfSystemPlain(c.days);
+        const SystemForecastDays fast = ForecastOfSystem(c.days);
+        const SystemForecastDays oneThread = ForecastOfSystem(c.days, 1);
         const bool forecastSame = plain == fast && plain == oneThread;
         const bool seriesSame = sameSeries(SystemMeanSeriesPlain(c.days, SeriesDays),
                                            SystemMeanSeries(c.days, SeriesDays));
@@ -129,15 +129,15 @@ int main(int argc, char **argv)
         const std::vector<int32_t> *days = &c.days;
         benchmark::RegisterBenchmark(("Forecast/Plain/" + c.name).c_str(), [days](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(SystemForecastPlain(*days));
+                benchmark::DoNotOptimize(ForecastOfSystemPlain(*days));
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Forecast/Fast/" + c.name).c_str(), [days](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(SystemForecast(*days));
+                benchmark::DoNotOptimize(ForecastOfSystem(*days));
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Forecast/Fast1/" + c.name).c_str(), [days](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(SystemForecast(*days, 1));
+                benchmark::DoNotOptimize(ForecastOfSystem(*days, 1));
         })->Unit(benchmark::kMillisecond);
     }
     for (const Case &c : cases) {

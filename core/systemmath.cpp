@@ -223,22 +223,9 @@ SystemSeries SystemMeanSeriesPlain(std::span<const int32_t> memberDays, int days
 
 SystemStatValues SystemStatistics(std::span<const int32_t> dayCounts)
 {
-    SystemStatValues v;
     if (dayCounts.empty())
-        return v;
-    for (const int32_t d : dayCounts) {
-        for (auto [values, day] : {std::pair{&v.today, d}, std::pair{&v.previous, d - 1}}) {
-            (*values)[0] += 10 * CycleValue(PeriodPhysical, day);
-            (*values)[1] += 10 * CycleValue(PeriodEmotional, day);
-            (*values)[2] += 10 * CycleValue(PeriodIntellectual, day);
-            (*values)[3] += 10 * CycleAverage(day);
-        }
-    }
-    for (std::array<double, 4> *values : {&v.today, &v.previous}) {
-        for (double &x : *values)
-            x /= double(dayCounts.size());
-    }
-    return v;
+        return {};
+    return MeanStateOfDay(std::vector<int32_t>(dayCounts.begin(), dayCounts.end()));
 }
 
 double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k)
@@ -331,7 +318,7 @@ SystemForecastDays chunkedSearch(int threads, Fill fill)
 
 } // namespace
 
-SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads)
+SystemForecastDays ForecastOfSystem(std::span<const int32_t> dayCounts, int threads)
 {
     if (dayCounts.empty())
         return {};
@@ -347,7 +334,7 @@ SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int thread
     });
 }
 
-SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts)
+SystemForecastDays ForecastOfSystemPlain(std::span<const int32_t> dayCounts)
 {
     if (dayCounts.empty())
         return {};

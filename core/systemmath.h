@@ -2,6 +2,7 @@
 
 #include "core/biostate.h"
 #include "core/cyclemath.h"
+#include "core/cycles.h"
 
 #include <QString>
 
@@ -54,15 +55,12 @@ SystemSeries SystemMeanSeries(std::span<const int32_t> memberDays, int days, int
 // The same computed straightforwardly, one sin per member, cycle and day.
 SystemSeries SystemMeanSeriesPlain(std::span<const int32_t> memberDays, int days);
 
-// The statistics window's values: index 0 physical, 1 emotional, 2
-// intellectual, 3 mean; today from the day counts D of the calculation date,
-// previous from D - 1. Each is (sum over the members of 10 x CycleValue(P, D),
-// or 10 x CycleAverage(D)) / members: the shown number is RoundHalfEven of it.
-struct SystemStatValues
-{
-    std::array<double, 4> today{};
-    std::array<double, 4> previous{};
-};
+// The statistics window's values (MeanStateOfDay of core/cycles.h): index 0
+// physical, 1 emotional, 2 intellectual, 3 mean; today from the day counts D
+// of the calculation date, previous from D - 1. Each is (sum over the
+// members of 10 x CycleValue(P, D), or 10 x CycleAverage(D)) / members: the
+// shown number is RoundHalfEven of it.
+using SystemStatValues = DayState;
 SystemStatValues SystemStatistics(std::span<const int32_t> dayCounts);
 
 // The system mean for offset k days from the calculation date:
@@ -96,13 +94,15 @@ struct SystemForecastDays
 // search has its answer. The first two chunks run on the calling thread; the
 // rest on `threads` threads, or with 0 on the machine's cores when the
 // system is large enough (64 members a thread) to gain from them.
-SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads = 0);
+SystemForecastDays ForecastOfSystem(std::span<const int32_t> dayCounts, int threads = 0);
 // The same as three straightforward loops, one system mean after another.
-SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts);
+// (The names differ from the ForecastRule SystemForecast of core/cycles.h,
+// whose searches have no bound on the inversion.)
+SystemForecastDays ForecastOfSystemPlain(std::span<const int32_t> dayCounts);
 
 // The same three searches over any mean of the offset (called from several
 // threads at once by the chunked one, so it must not keep state): straight
-// loops, and the chunked, threaded evaluation that SystemForecast uses
+// loops, and the chunked, threaded evaluation that ForecastOfSystem uses
 // (threads = 0: the machine's cores).
 using SystemMeanFunction = std::function<double(int32_t offset)>;
 SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean);

@@ -4,6 +4,7 @@
 
 #include "core/biostate.h"
 #include "core/cyclemath.h"
+#include "core/cycles.h"
 #include "core/dates.h"
 #include "core/systemmath.h"
 
@@ -249,6 +250,10 @@ void TestSystemMath::statisticsAverageThePeoplesMeans()
     for (int32_t d : days)
         sum += 10 * CycleAverage(d - 1);
     QVERIFY(sameBits(stat.previous[3], sum / 3));
+
+    const DayState shared = MeanStateOfDay(days);
+    for (size_t k = 0; k < 4; ++k)
+        QVERIFY(sameBits(stat.today[k], shared.today[k]) && sameBits(stat.previous[k], shared.previous[k]));
 }
 
 void TestSystemMath::forecastRules_data()
@@ -324,8 +329,15 @@ void TestSystemMath::forecastOfRealSystems()
 {
     QFETCH(std::vector<int32_t>, days);
     QFETCH(QString, expected);
-    const QString plain = describe(SystemForecastPlain(days));
-    QCOMPARE(describe(SystemForecast(days)), plain);
+    const SystemForecastDays found = ForecastOfSystemPlain(days);
+    const QString plain = describe(found);
+    QCOMPARE(describe(ForecastOfSystem(days)), plain);
+
+    // The shared forecast search with the system's rule finds the same days.
+    const Forecast shared = SearchForecast([&](int32_t k) { return SystemMeanAt(days, k); }, SystemForecast);
+    QCOMPARE(shared.maximum, found.maximum);
+    QCOMPARE(shared.minimum, found.minimum);
+    QCOMPARE(std::optional<int32_t>(shared.inversion), found.inversion);
     const QStringList want = expected.split(QLatin1Char('/'));
     const QStringList got = plain.split(QLatin1Char('/'));
     for (int i = 0; i < 3; ++i)
@@ -363,9 +375,9 @@ void TestSystemMath::fastEqualsPlainOnRandomSystems()
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
 
-        const SystemForecastDays plain = SystemForecastPlain(system);
+        const SystemForecastDays plain = ForecastOfSystemPlain(system);
         for (int threads : {1, 4, 0})
-            QCOMPARE(describe(SystemForecast(system, threads)), describe(plain));
+            QCOMPARE(describe(ForecastOfSystem(system, threads)), describe(plain));
 
         // The fast means at any offset are the plain ones, here through the
         // chunked search over the plain mean.
@@ -377,8 +389,8 @@ void TestSystemMath::fastEqualsPlainOnRandomSystems()
 void TestSystemMath::emptySystem()
 {
     const std::vector<int32_t> none;
-    QCOMPARE(describe(SystemForecast(none)), QStringLiteral("Mai/Mai/Mai"));
-    QCOMPARE(describe(SystemForecastPlain(none)), QStringLiteral("Mai/Mai/Mai"));
+    QCOMPARE(describe(ForecastOfSystem(none)), QStringLiteral("Mai/Mai/Mai"));
+    QCOMPARE(describe(ForecastOfSystemPlain(none)), QStringLiteral("Mai/Mai/Mai"));
     QCOMPARE(SystemMeanSeries(none, 5).values[3], std::vector<double>(5, 0.0));
     QCOMPARE(SystemMeanSeriesPlain(none, 5).values[0], std::vector<double>(5, 0.0));
     QCOMPARE(SystemStatistics(none).today[3], 0.0);
