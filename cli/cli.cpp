@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
 #include "cli/table.h"
-#include "cli/values.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/criticaldays.h"
@@ -9,15 +8,16 @@
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "core/icalendar.h"
+#include "core/systemmath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QMap>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -362,8 +362,9 @@ Output runSistema(const Invocation &inv)
     const QString path = inv.positionals.at(0);
     BiorhythmState s = readSystem(path);
     s.CalcDate = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const DayState v = systemDayValues(s);
-    const Forecast f = systemForecast(s);
+    const std::vector<int32_t> dayCounts = SystemDayCounts(s);
+    const DayState v = SystemStatistics(dayCounts);
+    const SystemForecastDays f = ForecastOfSystem(dayCounts);
 
     Output out;
     out.json[QStringLiteral("comando")] = QStringLiteral("sistema");
@@ -386,7 +387,7 @@ Output runSistema(const Invocation &inv)
     {
         const char *key;
         const char *label;
-        std::optional<int> days;
+        std::optional<int32_t> days;
     } rows[] = {
         {"inversione", QT_TRANSLATE_NOOP("OndaraCli", "Prossima inversione (Media = 0):"), f.inversion},
         {"massimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo massimo (Media = 9):"), f.maximum},
@@ -418,12 +419,6 @@ Output runSistema(const Invocation &inv)
     return out;
 }
 
-QString percent(double value)
-{
-    static const QLocale italian(QLocale::Italian, QLocale::Italy);
-    return italian.toString(value, 'f', 2) + QLatin1Char('%');
-}
-
 const SystemEntry &member(const BiorhythmState &s, const QString &name)
 {
     for (int i = 0; i < s.SystemCount; ++i) {
@@ -438,7 +433,8 @@ Output runCompatibilita(const Invocation &inv)
     const BiorhythmState s = readSystem(inv.positionals.at(0));
     const SystemEntry &first = member(s, inv.positionals.at(1));
     const SystemEntry &second = member(s, inv.positionals.at(2));
-    const Compatibility c = compatibility(first.BirthDate, second.BirthDate);
+    const Compatibility c = CompatibilityOf(first.BirthDate, second.BirthDate);
+    const int32_t difference = std::abs(second.BirthDate - first.BirthDate);
     const struct
     {
         const char *key;
@@ -460,19 +456,19 @@ Output runCompatibilita(const Invocation &inv)
     };
     out.json[QStringLiteral("persona1")] = personJson(first);
     out.json[QStringLiteral("persona2")] = personJson(second);
-    out.json[QStringLiteral("differenza_giorni")] = c.dayDifference;
+    out.json[QStringLiteral("differenza_giorni")] = difference;
     std::vector<std::pair<QString, QString>> pairs;
     Table table({tr("Compatibilità"), tr("Percentuale")}, {false, true});
     for (const auto &r : rows) {
         out.json[QLatin1String(r.key)] = r.value;
-        pairs.emplace_back(tr(r.label), percent(r.value));
-        table.addRow({QString::fromLatin1(r.key), percent(r.value)});
+        pairs.emplace_back(tr(r.label), CompatibilityText(r.value));
+        table.addRow({QString::fromLatin1(r.key), CompatibilityText(r.value)});
     }
-    const QString difference = c.dayDifference == 1 ? tr("1 giorno di differenza")
-                                                    : tr("%1 giorni di differenza").arg(c.dayDifference);
+    const QString apart = difference == 1 ? tr("1 giorno di differenza")
+                                          : tr("%1 giorni di differenza").arg(difference);
     out.text = tr("Compatibilità bioritmica tra %1 (%2) e %3 (%4): ")
                    .arg(first.Name, shortDate(first.BirthDate), second.Name, shortDate(second.BirthDate))
-               + difference
+               + apart
                + QLatin1String("\n\n") + alignedPairs(pairs, true);
     out.table = table;
     return out;

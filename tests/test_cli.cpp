@@ -9,6 +9,7 @@
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "core/icalendar.h"
+#include "core/systemmath.h"
 #include "platform/osservices.h"
 #include "shell/mdiform1.h"
 #include "tests/testsupport.h"
@@ -119,6 +120,7 @@ private slots:
     void previsioni();
     void settimana();
     void sistema();
+    void sistemaOfOne();
     void compatibilita_data();
     void compatibilita();
     void critici();
@@ -354,18 +356,46 @@ void TestCli::sistema()
     QVERIFY(systemMean(inversion - 1) * systemMean(inversion) <= 0);
     for (int k = 0; k < inversion; ++k)
         QVERIFY(systemMean(k - 1) * systemMean(k) > 0);
-    for (const char *key : {"massimo", "minimo"}) {
+    const SystemForecastDays plain = ForecastOfSystemPlain(SystemDayCounts(s));
+    const std::pair<const char *, std::optional<int32_t>> rows[] = {
+        {"inversione", plain.inversion}, {"massimo", plain.maximum}, {"minimo", plain.minimum}};
+    for (const auto &[key, expected] : rows) {
         const QJsonObject row = f[QLatin1String(key)].toObject();
-        const int target = QLatin1String(key) == QLatin1String("massimo") ? 9 : -9;
-        if (row[QStringLiteral("tra_giorni")].isNull()) {
-            QVERIFY(r.out.contains(QStringLiteral("Mai")));
+        if (!expected) {
+            QVERIFY(row[QStringLiteral("tra_giorni")].isNull());
             QVERIFY(row[QStringLiteral("data")].isNull());
+            QVERIFY(r.out.contains(QStringLiteral("Mai")));
         } else {
-            const int k = row[QStringLiteral("tra_giorni")].toInt();
-            QCOMPARE(int(ScaledValue(systemMean(k))), target);
-            QCOMPARE(row[QStringLiteral("data")].toString(), iso(s.CalcDate + k));
+            QCOMPARE(row[QStringLiteral("tra_giorni")].toInt(), *expected);
+            QCOMPARE(row[QStringLiteral("data")].toString(), iso(s.CalcDate + *expected));
         }
     }
+}
+
+// A system of one person: the statistics are that person's state of the
+// day, and the forecast finds a shown 9 and -9.
+void TestCli::sistemaOfOne()
+{
+    const QString path = m_env->writeFile(
+        QStringLiteral("uno.osy"),
+        "1\r\n\"Anna\",#1981-12-25#\r\n#2024-03-15#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n255\r\n"
+        "65280\r\n65535\r\n");
+    const Result r = runCli({QStringLiteral("sistema"), path});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Sistema \"%1\": 1 persona\n").arg(path)));
+    const QJsonObject system = runCli({QStringLiteral("sistema"), path, QStringLiteral("--json")}).json();
+    const QJsonObject person = runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--json")}).json();
+    const QJsonObject stats = system[QStringLiteral("statistiche")].toObject();
+    for (const char *key : {"fisico", "emotivo", "intellettivo", "media"})
+        QCOMPARE(stats[QLatin1String(key)].toObject(), person[QLatin1String(key)].toObject());
+
+    const std::vector<int32_t> days{DayCount(serial(1981, 12, 25), serial(2024, 3, 15))};
+    const SystemForecastDays plain = ForecastOfSystemPlain(days);
+    QVERIFY(plain.maximum && plain.minimum);
+    const QJsonObject f = system[QStringLiteral("previsione")].toObject();
+    QCOMPARE(f[QStringLiteral("massimo")].toObject()[QStringLiteral("tra_giorni")].toInt(), *plain.maximum);
+    QCOMPARE(f[QStringLiteral("minimo")].toObject()[QStringLiteral("tra_giorni")].toInt(), *plain.minimum);
+    QVERIFY(r.out.contains(QStringLiteral("Prossimo massimo (Media = 9):     %1").arg(shortDate(serial(2024, 3, 15) + *plain.maximum))));
 }
 
 void TestCli::compatibilita_data()
@@ -400,6 +430,7 @@ void TestCli::compatibilita()
         runCli({QStringLiteral("compatibilita"), m_osy, QStringLiteral("Anna"), second, QStringLiteral("--json")}).json();
     const int d = j[QStringLiteral("differenza_giorni")].toInt();
     QCOMPARE(d, second == QLatin1String("Anna") ? 0 : 1);
+    // The percentages as the formula gives them, and the shared function.
     const double physical = std::fabs((-200 * (d % 23)) / 23.0 + 100);
     const double emotional = std::fabs((-200 * (d % 28)) / 28.0 + 100);
     const double intellectual = std::fabs((-200 * (d % 33)) / 33.0 + 100);
@@ -407,6 +438,11 @@ void TestCli::compatibilita()
     QCOMPARE(j[QStringLiteral("emotiva")].toDouble(), emotional);
     QCOMPARE(j[QStringLiteral("intellettiva")].toDouble(), intellectual);
     QCOMPARE(j[QStringLiteral("complessiva")].toDouble(), double(float(((physical + emotional) + intellectual) / 3)));
+    const Compatibility shared = CompatibilityOf(serial(1981, 12, 25), second == QLatin1String("Anna")
+                                                                           ? serial(1981, 12, 25)
+                                                                           : serial(1981, 12, 26));
+    QCOMPARE(j[QStringLiteral("fisica")].toDouble(), shared.physical);
+    QCOMPARE(j[QStringLiteral("complessiva")].toDouble(), double(shared.overall));
     QCOMPARE(j[QStringLiteral("persona2")].toObject()[QStringLiteral("nome")].toString(), second);
 }
 
