@@ -1,0 +1,579 @@
+// The system window and the system views, driven as a user drives them,
+// with scripted answers to every question.
+
+#include "tests/testsupport.h"
+
+#include "core/biofiles.h"
+#include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "platform/childwindow.h"
+#include "platform/osservices.h"
+#include "shell/mdiform1.h"
+#include "system/fproj.h"
+#include "system/systemops.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+#include "views/fprev.h"
+#include "views/fstat.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DaySerial serial(int y, int m, int d)
+{
+    return serialFromDate(QDate(y, m, d));
+}
+
+const QString RemoveInvalid =
+    QStringLiteral("L'elemento selezionato non è valido. Selezionare un bioritmo da rimuovere.");
+const QString CloseQuestion = QStringLiteral(
+    "Questo comporterà la chiusura del sistema aperto attualmente. Si desidera continuare ugualmente?");
+const QString SaveQuestion =
+    QStringLiteral("Sono presenti dati non salvati. Si desidera salvare prima di chiudere il sistema ?");
+
+// The view windows of the frame of one class, in creation order.
+template<typename T>
+QList<T *> windowsOf(MDIForm1 *main)
+{
+    QList<T *> out;
+    for (QMdiSubWindow *f : main->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (auto *w = qobject_cast<T *>(f->widget()); w && ChildWindow::isOpen(w))
+            out << w;
+    return out;
+}
+
+} // namespace
+
+class TestSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newSystemModeAndStatus();
+    void addMembers();
+    void addRefusedBeyondMaximum();
+    void removeFirstOfThree();
+    void removeOnlyMember();
+    void invalidSelection_data();
+    void invalidSelection();
+    void moveCalculationDate_data();
+    void moveCalculationDate();
+    void tabsShowTheirFrames();
+    void viewNodesOpenMemberWindows();
+    void nodeIdentityBesidePrefixedNames();
+    void closingQuestions();
+    void closingWithFailedSave();
+    void exportWithoutExportWindowUnlocks();
+    void saveMemberAsBiorhythm();
+    void saveAsMakesNewFileCurrent();
+
+private:
+    FProj *openSystem();
+    void add(FProj *w, const QString &name, DaySerial birth);
+    QTreeWidgetItem *viewNode(FProj *w, const QString &member, int child);
+
+    std::unique_ptr<TestEnv> m_env;
+};
+
+void TestSystem::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    m_env->startMainWindow();
+    m_env->prompts().clear();
+}
+
+void TestSystem::cleanup()
+{
+    m_env.reset();
+}
+
+FProj *TestSystem::openSystem()
+{
+    auto *w = new FProj;
+    m_env->mainWindow()->addChild(w, true);
+    w->show();
+    return w;
+}
+
+void TestSystem::add(FProj *w, const QString &name, DaySerial birth)
+{
+    bio().BirthDate = birth;
+    w->Aggiungi(name);
+}
+
+QTreeWidgetItem *TestSystem::viewNode(FProj *w, const QString &member, int child)
+{
+    QTreeWidgetItem *m = w->memberNode(member);
+    return m ? m->child(child) : nullptr;
+}
+
+void TestSystem::newSystemModeAndStatus()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    QVERIFY(bio().SystemOpen);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Sistema corrente"));
+    // A new system shows its status at once.
+    QCOMPARE(main->panelText(1), QStringLiteral("Nome: "));
+    QCOMPARE(main->panelText(2), QStringLiteral("0 bioritmi nel sistema"));
+    QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 15/03/2024"));
+    QVERIFY(!main->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+    for (const char *item : {"mnuSalvaSistema", "mnuSalvaSistemaConNome", "mnuChiudiSistema", "mnuOpzioniSistema",
+                             "mnuEsportaSistema"})
+        QVERIFY2(main->menuItem(QString::fromLatin1(item))->isEnabled(), item);
+    for (const char *key : {"SalvaSistema", "Opzioni", "Esporta"})
+        QVERIFY2(main->toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
+    for (const char *key : {"NuovoBioritmo", "ApriBioritmo"})
+        QVERIFY2(!main->toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
+    // The member buttons wait for a member; the compatibility button does not.
+    for (int n : {4, 5, 6, 7, 12, 13, 14, 15})
+        QVERIFY2(!w->Command[size_t(n)]->isEnabled(), qPrintable(QString::number(n)));
+    for (int n : {1, 2, 3, 8, 9, 10, 11})
+        QVERIFY2(w->Command[size_t(n)]->isEnabled(), qPrintable(QString::number(n)));
+    QCOMPARE(w->Command[4]->toolTip(),
+             QStringLiteral("Previsioni del sistema.  ATTENZIONE: questo calcolo potrebbe prendere alcuni secondi"));
+    QCOMPARE(w->Command[6]->toolTip(), QStringLiteral("Statische del sistema"));
+    QCOMPARE(w->size(), QSize(510, 558));
+}
+
+void TestSystem::addMembers()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    QCOMPARE(main->panelText(2), QStringLiteral("1 bioritmi nel sistema"));
+    add(w, QStringLiteral("Anna"), serial(1990, 1, 1));
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("Esiste già un bioritmo relativo a questo nome. Nessuna azione compiuta.")});
+    QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+    QCOMPARE(bio().SystemCount, int16_t(1));
+    add(w, QStringLiteral("anna"), serial(1990, 1, 1));
+    QCOMPARE(bio().SystemCount, int16_t(2));
+    QCOMPARE(bio().SystemEntries,
+             (std::vector<SystemEntry>{{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                                       {QStringLiteral("anna"), serial(1990, 1, 1)}}));
+    QCOMPARE(main->panelText(2), QStringLiteral("2 bioritmi nel sistema"));
+    // Aggiungi alone leaves the system unmodified.
+    QVERIFY(!bio().BioModified);
+
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    QTreeWidgetItem *anna = w->TreeView1->topLevelItem(0);
+    QCOMPARE(anna->text(0), QStringLiteral("Bioritmo di Anna"));
+    QCOMPARE(anna->data(0, FProj::KeyRole).toString(), QStringLiteral("Anna"));
+    const QStringList texts{"Grafico", "Settimanale", "Statistiche", "Previsioni"};
+    const QStringList keys{"GrafAnna", "SettAnna", "StatAnna", "PrevAnna"};
+    QCOMPARE(anna->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(anna->child(i)->text(0), texts[i]);
+        QCOMPARE(anna->child(i)->data(0, FProj::KeyRole).toString(), keys[i]);
+    }
+    for (int n : {4, 5, 6, 7, 12, 13, 14, 15})
+        QVERIFY(w->Command[size_t(n)]->isEnabled());
+    QCOMPARE(FindSystemEntry(QStringLiteral("anna")), int16_t(1));
+    QCOMPARE(FindSystemEntry(QStringLiteral("Anna ")), int16_t(-1));
+}
+
+void TestSystem::addRefusedBeyondMaximum()
+{
+    FProj *w = openSystem();
+    bio().SystemEntries.assign(32767, SystemEntry{QStringLiteral("x"), serial(1980, 1, 1)});
+    for (size_t i = 0; i < bio().SystemEntries.size(); ++i)
+        bio().SystemEntries[i].Name = QString::number(i);
+    bio().SystemCount = 32767;
+    add(w, QStringLiteral("Nuovo"), serial(1990, 1, 1));
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("Il sistema contiene già il numero massimo di bioritmi.")});
+    QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+    QCOMPARE(bio().SystemCount, int16_t(32767));
+    QCOMPARE(bio().SystemEntries.size(), size_t(32767));
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 0);
+}
+
+void TestSystem::removeFirstOfThree()
+{
+    FProj *w = openSystem();
+    add(w, QStringLiteral("Primo"), serial(1970, 1, 1));
+    add(w, QStringLiteral("Secondo"), serial(1980, 2, 2));
+    add(w, QStringLiteral("Terzo"), serial(1990, 3, 3));
+    w->TreeView1->setCurrentItem(w->memberNode(QStringLiteral("Primo")));
+    m_env->prompts().answerNo();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemCount, int16_t(3));
+    QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Rimuovere il bioritmo di Primo ?")});
+    QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Conferma eliminazione")});
+
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemCount, int16_t(2));
+    QCOMPARE(bio().SystemEntries[0].Name, QStringLiteral("Terzo"));
+    QCOMPARE(bio().SystemEntries[1].Name, QStringLiteral("Secondo"));
+    QVERIFY(bio().BioModified);
+    QCOMPARE(m_env->mainWindow()->panelText(2), QStringLiteral("2 bioritmi nel sistema"));
+    // The tree keeps its order.
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    QCOMPARE(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Bioritmo di Secondo"));
+    QCOMPARE(w->TreeView1->topLevelItem(1)->text(0), QStringLiteral("Bioritmo di Terzo"));
+    // The saved order is the array's: third, second.
+    const QString path = m_env->path(QStringLiteral("tre.osy"));
+    QVERIFY(SaveSystemFile(path));
+    const QList<QByteArray> lines = m_env->readFile(path).split('\n');
+    QCOMPARE(lines[0].trimmed(), QByteArray("2"));
+    QCOMPARE(lines[1].trimmed(), QByteArray("\"Terzo\",#1990-03-03#"));
+    QCOMPARE(lines[2].trimmed(), QByteArray("\"Secondo\",#1980-02-02#"));
+}
+
+void TestSystem::removeOnlyMember()
+{
+    FProj *w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    w->TreeView1->setCurrentItem(w->memberNode(QStringLiteral("Anna")));
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemCount, int16_t(0));
+    QVERIFY(bio().SystemEntries.empty());
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 0);
+    for (int n : {4, 5, 6, 7, 12, 13, 14, 15})
+        QVERIFY(!w->Command[size_t(n)]->isEnabled());
+    QVERIFY(w->Command[8]->isEnabled());
+    QCOMPARE(m_env->mainWindow()->panelText(2), QStringLiteral("0 bioritmi nel sistema"));
+}
+
+void TestSystem::invalidSelection_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("remove") << 7 << RemoveInvalid;
+    QTest::newRow("export") << 12
+                            << "L'elemento selezionato non è valido. Selezionare un bioritmo da esportare.";
+    QTest::newRow("export to file")
+        << 13 << "L'elemento selezionato non è valido. Selezionare un bioritmo da esportare a file.";
+    QTest::newRow("print") << 15 << "L'elemento selezionato non è valido. Selezionare un bioritmo da stampare.";
+}
+
+void TestSystem::invalidSelection()
+{
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    FProj *w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    bio().PersonName = QStringLiteral("Altro");
+    // No node selected, then a view node selected: both are refused alike.
+    for (QTreeWidgetItem *node : {static_cast<QTreeWidgetItem *>(nullptr), viewNode(w, QStringLiteral("Anna"), 1)}) {
+        w->TreeView1->clearSelection();
+        if (node)
+            w->TreeView1->setCurrentItem(node);
+        m_env->prompts().clear();
+        w->Command[size_t(button)]->click();
+        QCOMPARE(m_env->prompts().texts(), QStringList{text});
+        QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Errore.")});
+        QCOMPARE(bio().SystemCount, int16_t(1));
+        QCOMPARE(bio().PersonName, QStringLiteral("Altro"));
+        QVERIFY(w->isEnabled());
+        QVERIFY(m_env->mainWindow()->toolbar()->isEnabled());
+    }
+}
+
+void TestSystem::moveCalculationDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<DaySerial>("expected"); // 0: refused
+    QTest::newRow("oggi in capitals with blanks") << "  OGGI " << serial(2024, 3, 15);
+    QTest::newRow("a date") << "25/12/2023" << serial(2023, 12, 25);
+    QTest::newRow("empty or cancelled") << "" << 0;
+    QTest::newRow("impossible") << "31/02/2024" << 0;
+    QTest::newRow("words") << "domani" << 0;
+}
+
+void TestSystem::moveCalculationDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(DaySerial, expected);
+    FProj *w = openSystem();
+    bio().CalcDate = serial(2000, 1, 1);
+    m_env->prompts().answerText(typed);
+    w->Command[3]->click();
+    const auto &shown = m_env->prompts().shown();
+    QCOMPARE(shown.front().title, QStringLiteral("Inserimento"));
+    QCOMPARE(shown.front().text,
+             QStringLiteral("Inserire la data di calcolo desiderata.\n\nUn trucco: per la data di oggi, inserire "
+                            "semplicemente la parola 'oggi'."));
+    QCOMPARE(shown.front().extra, QString());
+    if (expected == 0) {
+        QCOMPARE(m_env->prompts().texts().last(),
+                 QStringLiteral("La data inserita non è valida. Nessuna operazione eseguita."));
+        QCOMPARE(m_env->prompts().titles().last(), QStringLiteral("Errore"));
+        QCOMPARE(bio().CalcDate, serial(2000, 1, 1));
+        QVERIFY(!bio().BioModified);
+        return;
+    }
+    QCOMPARE(bio().CalcDate, expected);
+    QVERIFY(bio().BioModified);
+    QCOMPARE(m_env->mainWindow()->panelText(3), QStringLiteral("Data in esame per il calcolo: ") + shortDate(expected));
+    QCOMPARE(m_env->prompts().texts().last(),
+             QStringLiteral("La nuova data di calcolo è stata inserita.\n\nATTENZIONE: il contenuto delle finestre "
+                            "aperte NON cambierà finche saranno aperte.\nChiudere e riaprire quindi le finestre "
+                            "interessate."));
+    QCOMPARE(m_env->prompts().titles().last(), QStringLiteral("Operazione eseguita."));
+}
+
+void TestSystem::tabsShowTheirFrames()
+{
+    FProj *w = openSystem();
+    const auto visible = [w] {
+        QStringList out;
+        for (QGroupBox *f : {w->Frame1, w->Frame2, w->Frame3, w->Frame4, w->Frame5, w->Frame6})
+            if (f->isVisible())
+                out << f->objectName();
+        return out;
+    };
+    QCOMPARE(visible(), (QStringList{"Frame1", "Frame2", "Frame4"}));
+    const QStringList captions{"Bioritmi", "Esportazioni/Stampa", "Opzioni"};
+    const QStringList tips{"Gestire i bioritmi del sistema", "Gestione della stampa e delle esportazioni",
+                           "Gestire opzioni"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(w->TabStrip1->tabText(i), captions[i]);
+        QCOMPARE(w->TabStrip1->tabToolTip(i), tips[i]);
+    }
+    QTabBar *bar = w->TabStrip1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(visible(), (QStringList{"Frame4", "Frame5", "Frame6"}));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(visible(), (QStringList{"Frame3", "Frame4"}));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QCOMPARE(visible(), (QStringList{"Frame1", "Frame2", "Frame4"}));
+}
+
+void TestSystem::viewNodesOpenMemberWindows()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    bio().CalcDate = serial(2024, 3, 15);
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(w, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    bio().PersonName = QStringLiteral("Carla");
+    bio().BirthDate = serial(2001, 1, 1);
+    bio().StartDayNumber = 7;
+
+    // A member node opens nothing.
+    w->TreeView1_NodeClick(w->memberNode(QStringLiteral("Anna")));
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+
+    // A real click on Anna's weekly node.
+    QTreeWidgetItem *sett = viewNode(w, QStringLiteral("Anna"), 1);
+    w->TreeView1->expandAll();
+    QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {},
+                      w->TreeView1->visualItemRect(sett).center());
+    const QList<FGrphSet *> weeks = windowsOf<FGrphSet>(main);
+    QCOMPARE(weeks.size(), 1);
+    QCOMPARE(weeks[0]->windowTitle(), QStringLiteral("Grafico settimanale per Anna"));
+    QCOMPARE(bio().PersonName, QStringLiteral("Carla"));
+    QCOMPARE(bio().BirthDate, serial(2001, 1, 1));
+    const int32_t annaStart = DayCount(serial(1981, 12, 25), serial(2024, 3, 15) - 20);
+    QCOMPARE(bio().StartDayNumber, annaStart);
+
+    // Each click opens a further window of the member clicked.
+    w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Bruno"), 0));
+    w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Anna"), 0));
+    w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Bruno"), 2));
+    w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Anna"), 3));
+    const QList<FGrph *> graphs = windowsOf<FGrph>(main);
+    QCOMPARE(graphs.size(), 2);
+    QCOMPARE(graphs[0]->windowTitle(), QStringLiteral("Grafico di Bruno"));
+    QCOMPARE(graphs[1]->windowTitle(), QStringLiteral("Grafico di Anna"));
+    QCOMPARE(graphs[0]->firstDrawnDay(), DayCount(serial(1975, 6, 5), serial(2024, 3, 15) - 20));
+    QCOMPARE(graphs[1]->firstDrawnDay(), annaStart);
+    const QList<FStat *> stats = windowsOf<FStat>(main);
+    QCOMPARE(stats.size(), 1);
+    QCOMPARE(stats[0]->windowTitle(), QStringLiteral("Statistiche per Bruno"));
+    QCOMPARE(stats[0]->startDayNumber(), DayCount(serial(1975, 6, 5), serial(2024, 3, 15) - 20));
+    const QList<FPrev *> prevs = windowsOf<FPrev>(main);
+    QCOMPARE(prevs.size(), 1);
+    QCOMPARE(prevs[0]->windowTitle(), QStringLiteral("Previsioni per Anna"));
+    QCOMPARE(prevs[0]->startDayNumber(), annaStart);
+    QCOMPARE(bio().PersonName, QStringLiteral("Carla"));
+}
+
+void TestSystem::nodeIdentityBesidePrefixedNames()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    bio().CalcDate = serial(2024, 3, 15);
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(w, QStringLiteral("GrafAnna"), serial(1960, 4, 4));
+    // Anna's graph node has the same key as the member node of GrafAnna.
+    QCOMPARE(viewNode(w, QStringLiteral("Anna"), 0)->data(0, FProj::KeyRole).toString(), QStringLiteral("GrafAnna"));
+    w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Anna"), 0));
+    QCOMPARE(windowsOf<FGrph>(main).size(), 1);
+    QCOMPARE(windowsOf<FGrph>(main)[0]->windowTitle(), QStringLiteral("Grafico di Anna"));
+    QCOMPARE(windowsOf<FGrph>(main)[0]->firstDrawnDay(), DayCount(serial(1981, 12, 25), serial(2024, 3, 15) - 20));
+    // GrafAnna's member node opens nothing.
+    w->TreeView1_NodeClick(w->memberNode(QStringLiteral("GrafAnna")));
+    QCOMPARE(windowsOf<FGrph>(main).size(), 1);
+    // Removing Anna removes Anna alone.
+    w->TreeView1->setCurrentItem(w->memberNode(QStringLiteral("Anna")));
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemEntries, (std::vector<SystemEntry>{{QStringLiteral("GrafAnna"), serial(1960, 4, 4)}}));
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
+    QCOMPARE(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Bioritmo di GrafAnna"));
+    QCOMPARE(w->TreeView1->topLevelItem(0)->childCount(), 4);
+}
+
+void TestSystem::closingQuestions()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    QPointer<FProj> w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    bio().BioModified = true;
+
+    // No to the first question: everything stays.
+    m_env->prompts().answerNo();
+    w->Command[11]->click();
+    flushDeletes();
+    QVERIFY(ChildWindow::isOpen(w));
+    QVERIFY(bio().SystemOpen);
+    QCOMPARE(m_env->prompts().texts(), QStringList{CloseQuestion});
+    QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Conferma")});
+
+    // Yes, then No to saving: the system closes and system mode ends.
+    bio().PersonName = QStringLiteral("Anna");
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerNo();
+    w->Command[11]->click();
+    flushDeletes();
+    QCOMPARE(m_env->prompts().texts(), (QStringList{CloseQuestion, SaveQuestion}));
+    QVERIFY(!w);
+    QVERIFY(!bio().SystemOpen);
+    QCOMPARE(bio().SystemCount, int16_t(0));
+    QVERIFY(bio().SystemEntries.empty());
+    QVERIFY(bio().PersonName.isEmpty());
+    QCOMPARE(main->panelText(1), QString());
+    QCOMPARE(main->panelText(2), QString());
+    QVERIFY(main->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+    QVERIFY(!main->menuItem(QStringLiteral("mnuChiudiSistema"))->isEnabled());
+    QVERIFY(!main->toolbarButton(QStringLiteral("SalvaSistema"))->isEnabled());
+    QVERIFY(main->toolbarButton(QStringLiteral("NuovoBioritmo"))->isEnabled());
+    QVERIFY(main->toolbarButton(QStringLiteral("ApriBioritmo"))->isEnabled());
+    QCOMPARE(FProj::current(), nullptr);
+
+    // Unmodified: one question only; a cancelled save dialog still closes.
+    w = openSystem();
+    m_env->prompts().clear();
+    m_env->prompts().answerYes();
+    QVERIFY(ChildWindow::close(w));
+    QCOMPARE(m_env->prompts().texts(), QStringList{CloseQuestion});
+    QVERIFY(!bio().SystemOpen);
+    w = openSystem();
+    bio().BioModified = true;
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerYes().answerFile(QString());
+    QVERIFY(ChildWindow::close(w));
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(m_env->prompts().allAnswered());
+}
+
+void TestSystem::closingWithFailedSave()
+{
+    QPointer<FProj> w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    bio().BioModified = true;
+    const QString blocked = m_env->path(QStringLiteral("nocartella/sistema.osy"));
+    bio().SystemFilePath = blocked;
+    m_env->prompts().answerYes().answerYes();
+    QVERIFY(!ChildWindow::close(w));
+    QCOMPARE(m_env->prompts().texts().last(), QStringLiteral("Impossibile salvare il file ") + blocked + ".");
+    QVERIFY(ChildWindow::isOpen(w));
+    QVERIFY(bio().SystemOpen);
+    QCOMPARE(bio().SystemCount, int16_t(1));
+    QCOMPARE(bio().SystemFilePath, blocked);
+}
+
+void TestSystem::exportWithoutExportWindowUnlocks()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    w->TreeView1->setCurrentItem(w->memberNode(QStringLiteral("Anna")));
+    const QString notice = QStringLiteral(
+        "Durante l'esportazione non sarà possibile effettuare cambiamenti sul sistema.\nIl controllo del sistema "
+        "sarà ripristinato con la chiusura della finestra esportazioni.");
+    const QString printNotice = QStringLiteral(
+        "Durante la procedura per la stampa non sarà possibile effettuare cambiamenti sul sistema.\nIl controllo "
+        "del sistema sarà ripristinato con la chiusura della finestra di stampa.");
+    for (const auto &[button, text] : {std::pair{12, notice}, std::pair{14, notice}, std::pair{15, printNotice}}) {
+        m_env->prompts().clear();
+        w->Command[size_t(button)]->click();
+        QCOMPARE(m_env->prompts().texts(), (QStringList{text, QStringLiteral("Attualmente non disponibile.")}));
+        QCOMPARE(m_env->prompts().titles(), (QStringList{QStringLiteral("Avviso"), QStringLiteral("Non disponibile")}));
+        QVERIFY(w->isEnabled());
+        QVERIFY(ChildWindow::frameOf(w)->isEnabled());
+        QVERIFY(main->toolbar()->isEnabled());
+        QVERIFY(main->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled());
+        QVERIFY(!bio().SystemExportMode);
+    }
+    // Export and print load the member.
+    QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+    QCOMPARE(bio().BirthDate, serial(1981, 12, 25));
+    QCOMPARE(bio().StartDayNumber, DayCount(serial(1981, 12, 25), bio().CalcDate - 20));
+}
+
+void TestSystem::saveMemberAsBiorhythm()
+{
+    FProj *w = openSystem();
+    bio().CalcDate = serial(2024, 3, 15);
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(w, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    w->TreeView1->setCurrentItem(w->memberNode(QStringLiteral("Bruno")));
+    const QString path = m_env->path(QStringLiteral("bruno.bio"));
+    m_env->prompts().answerFile(path);
+    w->Command[13]->click();
+    QCOMPARE(m_env->prompts().shown().front().title, QStringLiteral("Salva"));
+    QCOMPARE(bio().PersonName, QStringLiteral("Bruno"));
+    QCOMPARE(bio().BirthDate, serial(1975, 6, 5));
+    QVERIFY(m_env->readFile(path).startsWith("\"Bruno\",#1975-06-05#\r\n#2024-03-15#\r\n"));
+}
+
+void TestSystem::saveAsMakesNewFileCurrent()
+{
+    FProj *w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    const QString typed = m_env->path(QStringLiteral("gruppo"));
+    m_env->prompts().answerFile(typed);
+    QCOMPARE(SaveSystemAs(w), SystemSaveOutcome::Saved);
+    QCOMPARE(bio().SystemFilePath, typed + ".osy");
+    QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
+    QCOMPARE(m_env->mainWindow()->panelText(1), "Nome: " + typed + ".osy");
+    // The next save writes there.
+    add(w, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    m_env->prompts().clear();
+    QCOMPARE(SaveSystem(w), SystemSaveOutcome::Saved);
+    QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Sistema salvato")});
+    QVERIFY(m_env->readFile(typed + ".osy").startsWith("2\r\n"));
+}
+
+QTEST_MAIN(TestSystem)
+#include "test_system.moc"
