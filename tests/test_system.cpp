@@ -10,7 +10,9 @@
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "shell/mdiform1.h"
+#include "system/fcomp.h"
 #include "system/fproj.h"
+#include "platform/picturebox.h"
 #include "system/systemops.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
@@ -18,6 +20,7 @@
 #include "views/fstat.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +33,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -89,6 +93,15 @@ private slots:
     void exportWithoutExportWindowUnlocks();
     void saveMemberAsBiorhythm();
     void saveAsMakesNewFileCurrent();
+
+    void compatPercentages_data();
+    void compatPercentages();
+    void compatNeedsBothChoices();
+    void compatBornOnCalculationDate();
+    void compatStaleListPosition();
+    void compatColoursAndBands();
+
+    void screenshots();
 
 private:
     FProj *openSystem();
@@ -573,6 +586,226 @@ void TestSystem::saveAsMakesNewFileCurrent()
     QCOMPARE(SaveSystem(w), SystemSaveOutcome::Saved);
     QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Sistema salvato")});
     QVERIFY(m_env->readFile(typed + ".osy").startsWith("2\r\n"));
+}
+
+// --- compatibility -------------------------------------------------------------
+
+namespace {
+FComp *openCompat(MDIForm1 *main)
+{
+    auto *w = new FComp;
+    main->addChild(w, false);
+    w->show();
+    return w;
+}
+
+void pick(QComboBox *combo, int position)
+{
+    combo->setCurrentIndex(position);
+    emit combo->activated(position);
+}
+
+// True when every pixel of the picture is its background colour.
+bool blank(PictureBox *pic)
+{
+    const QImage img = pic->image();
+    const QRgb bg = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != bg)
+                return false;
+    return true;
+}
+} // namespace
+
+void TestSystem::compatPercentages_data()
+{
+    QTest::addColumn<int>("apart");
+    QTest::addColumn<QStringList>("texts"); // pictures 0 to 3
+    QTest::newRow("same day") << 0
+                              << QStringList{"Compatibilità: 100,00%", "Compatibilità fisica: 100,00%",
+                                             "Compatibilità emotiva: 100,00%", "Compatibilità intellettiva: 100,00%"};
+    QTest::newRow("1 day") << 1
+                           << QStringList{"Compatibilità: 92,70%", "Compatibilità fisica: 91,30%",
+                                          "Compatibilità emotiva: 92,86%", "Compatibilità intellettiva: 93,94%"};
+    QTest::newRow("14 days") << 14
+                             << QStringList{"Compatibilità: 12,30%", "Compatibilità fisica: 21,74%",
+                                            "Compatibilità emotiva: 0,00%", "Compatibilità intellettiva: 15,15%"};
+    QTest::newRow("7 days") << 7
+                            << QStringList{"Compatibilità: 48,90%", "Compatibilità fisica: 39,13%",
+                                           "Compatibilità emotiva: 50,00%", "Compatibilità intellettiva: 57,58%"};
+}
+
+void TestSystem::compatPercentages()
+{
+    QFETCH(int, apart);
+    QFETCH(QStringList, texts);
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1981, 12, 25) + apart);
+    FComp *w = openCompat(m_env->mainWindow());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Compatibilità bioritmica"));
+    QCOMPARE(w->Combo1->count(), 2);
+    QCOMPARE(w->Combo2->itemText(1), QStringLiteral("Bruno"));
+    pick(w->Combo1, 0);
+    pick(w->Combo2, apart == 0 ? 0 : 1);
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(w->pictureText(n), texts[n]);
+    // Resizing recomputes and redraws with the same texts.
+    ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(40, 30));
+    for (int n = 0; n < 4; ++n) {
+        QCOMPARE(w->pictureText(n), texts[n]);
+        QVERIFY(!blank(w->Picture1[size_t(n)]));
+    }
+}
+
+void TestSystem::compatNeedsBothChoices()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    FComp *w = openCompat(m_env->mainWindow());
+    for (PictureBox *pic : w->Picture1)
+        QVERIFY(blank(pic));
+    pick(w->Combo1, 1);
+    QVERIFY(w->chosen(0));
+    QCOMPARE(w->personDays()[0], DayCount(serial(1975, 6, 5), bio().CalcDate));
+    for (int n = 0; n < 4; ++n) {
+        QVERIFY(blank(w->Picture1[size_t(n)]));
+        QCOMPARE(w->pictureText(n), QString());
+    }
+    pick(w->Combo2, 0);
+    for (PictureBox *pic : w->Picture1)
+        QVERIFY(!blank(pic));
+    // Stacked 1, 2, 3, 0 from the top.
+    QVERIFY(w->Picture1[1]->y() < w->Picture1[2]->y());
+    QVERIFY(w->Picture1[2]->y() < w->Picture1[3]->y());
+    QVERIFY(w->Picture1[3]->y() < w->Picture1[0]->y());
+}
+
+void TestSystem::compatBornOnCalculationDate()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Oggi"), bio().CalcDate);
+    add(sys, QStringLiteral("Ieri"), bio().CalcDate - 1);
+    FComp *w = openCompat(m_env->mainWindow());
+    pick(w->Combo1, 0);
+    pick(w->Combo2, 1);
+    QCOMPARE(w->personDays()[0], 0);
+    QVERIFY(w->chosen(0));
+    QCOMPARE(w->pictureText(1), QStringLiteral("Compatibilità fisica: 91,30%"));
+}
+
+void TestSystem::compatStaleListPosition()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    FComp *w = openCompat(m_env->mainWindow());
+    pick(w->Combo1, 0);
+    pick(w->Combo2, 1);
+    QVERIFY(!blank(w->Picture1[0]));
+    // Bruno leaves the system; the lists keep him.
+    sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("Bruno")));
+    m_env->prompts().answerYes();
+    sys->Command7_Click();
+    QCOMPARE(w->Combo2->count(), 2);
+    pick(w->Combo2, 1);
+    QVERIFY(!w->chosen(1));
+    for (int n = 0; n < 4; ++n) {
+        QVERIFY(blank(w->Picture1[size_t(n)]));
+        QCOMPARE(w->pictureText(n), QString());
+    }
+    // A resize with a stale choice draws nothing and does not fail.
+    pick(w->Combo2, 0);
+    QVERIFY(!blank(w->Picture1[0]));
+    bio().SystemEntries.clear();
+    bio().SystemCount = 0;
+    ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(10, 10));
+    for (PictureBox *pic : w->Picture1)
+        QVERIFY(blank(pic));
+}
+
+void TestSystem::compatColoursAndBands()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    FComp *w = openCompat(m_env->mainWindow());
+    pick(w->Combo1, 0);
+    pick(w->Combo2, 1);
+    const FComp::Geometry g = w->chartGeometry();
+    QVERIFY(g.S > 0);
+    QCOMPARE(w->stepCount(), 20);
+    // The second person's physical curve: 0xFF0000 - 50 = 0xFEFFCE.
+    bool found = false;
+    const QImage img = w->Picture1[1]->image();
+    for (int y = 0; y < img.height() && !found; ++y)
+        for (int x = 0; x < img.width() && !found; ++x)
+            found = img.pixel(x, y) == qRgb(0xCE, 0xFF, 0xFE);
+    QVERIFY(found);
+    // A band's colour, away from curves and grid: picture 2 (emotional), step 0,
+    // near the bottom edge.
+    const int32_t a = w->personDays()[0] % 28;
+    const int32_t b = w->personDays()[1] % 28;
+    const auto channel = [](double k, double x, int d) {
+        const int s = RoundHalfEven(std::sin(k * (x + d)));
+        return RoundHalfEven(((s + 10) * 255) / 20.0);
+    };
+    const QColor expected(channel(CycleConstant / 23, a, 0), channel(CycleConstant / 28, b, 0),
+                          channel(CycleConstant / 33, 1, 0));
+    const int x = RoundHalfEven(g.L + g.S / 2);
+    const int y = g.B + g.A - 3;
+    QCOMPARE(QColor(w->Picture1[2]->image().pixel(x, y)), expected);
+}
+
+// --- screenshots (only when ONDARA_SCREENSHOTS names a folder) ------------------
+
+void TestSystem::screenshots()
+{
+    const QString folder = qEnvironmentVariable("ONDARA_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("ONDARA_SCREENSHOTS is not set");
+    MDIForm1 *main = m_env->mainWindow();
+    main->resize(1200, 950);
+    FProj *sys = openSystem();
+    bio().CalcDate = serial(2024, 3, 15);
+    add(sys, QStringLiteral("Anna Rossi"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno Bianchi"), serial(1975, 6, 5));
+    add(sys, QStringLiteral("Carla Verdi"), serial(1990, 9, 14));
+    sys->TreeView1->expandItem(sys->memberNode(QStringLiteral("Anna Rossi")));
+    sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("Bruno Bianchi")));
+    const auto save = [&](QWidget *w, const QString &name) {
+        QWidget *frame = ChildWindow::frameOf(w) ? static_cast<QWidget *>(ChildWindow::frameOf(w)) : w;
+        QTest::qWait(50);
+        frame->grab().save(folder + QLatin1Char('/') + name);
+    };
+    const QStringList tabs{"system-tab-bioritmi.png", "system-tab-esportazioni.png", "system-tab-opzioni.png"};
+    for (int i = 0; i < 3; ++i) {
+        sys->TabStrip1->setCurrentIndex(i);
+        sys->TabStrip1_Click(i);
+        save(sys, tabs[i]);
+    }
+    sys->TabStrip1->setCurrentIndex(0);
+    sys->TabStrip1_Click(0);
+    FComp *comp = openCompat(main);
+    pick(comp->Combo1, 0);
+    pick(comp->Combo2, 1);
+    save(comp, QStringLiteral("compat.png"));
+    ChildWindow::close(comp);
+    sys->Command[5]->click();
+    sys->Command[6]->click();
+    sys->Command[4]->click();
+    for (QMdiSubWindow *f : main->mdiArea()->subWindowList()) {
+        const QString name = f->widget()->objectName();
+        if (name == QLatin1String("FGrphMed"))
+            save(f->widget(), QStringLiteral("system-graph.png"));
+        else if (name == QLatin1String("FStatMed"))
+            save(f->widget(), QStringLiteral("system-stat.png"));
+        else if (name == QLatin1String("FPrevMed"))
+            save(f->widget(), QStringLiteral("system-forecast.png"));
+    }
+    main->grab().save(folder + QStringLiteral("/system-main.png"));
 }
 
 QTEST_MAIN(TestSystem)
