@@ -11,6 +11,8 @@
 #include "platform/osservices.h"
 #include "shell/mdiform1.h"
 #include "system/fcomp.h"
+#include "system/fprevmed.h"
+#include "core/systemmath.h"
 #include "system/fproj.h"
 #include "platform/picturebox.h"
 #include "system/systemops.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -100,6 +103,10 @@ private slots:
     void compatBornOnCalculationDate();
     void compatStaleListPosition();
     void compatColoursAndBands();
+
+    void forecastOffsetZero();
+    void forecastNeverShowsMai();
+    void forecastOneMemberAgainstSingle();
 
     void screenshots();
 
@@ -757,6 +764,82 @@ void TestSystem::compatColoursAndBands()
     const int x = RoundHalfEven(g.L + g.S / 2);
     const int y = g.B + g.A - 3;
     QCOMPARE(QColor(w->Picture1[2]->image().pixel(x, y)), expected);
+}
+
+// --- system forecast -----------------------------------------------------------
+
+void TestSystem::forecastOffsetZero()
+{
+    // A day count whose mean shows 9 and one where the mean changes sign
+    // between the day before and the calculation date.
+    int32_t nine = 0;
+    while (ScaledValue(CycleAverage(nine)) != 9)
+        ++nine;
+    int32_t turn = 1;
+    while (CycleAverage(turn - 1) * CycleAverage(turn) > 0)
+        ++turn;
+    FProj *sys = openSystem();
+    const DaySerial calc = bio().CalcDate;
+    add(sys, QStringLiteral("Nove"), calc - nine);
+    auto *w = new FPrevMed;
+    QCOMPARE(w->windowTitle(), QStringLiteral("Previsione di sistema"));
+    QCOMPARE(w->Dates[1]->text(), shortDate(calc));
+    QCOMPARE(w->Days[1]->text(), QStringLiteral("0"));
+    delete w;
+
+    sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("Nove")));
+    m_env->prompts().answerYes();
+    sys->Command7_Click();
+    add(sys, QStringLiteral("Svolta"), calc - turn);
+    w = new FPrevMed;
+    QCOMPARE(w->Dates[0]->text(), shortDate(calc));
+    QCOMPARE(w->Days[0]->text(), QStringLiteral("0"));
+    delete w;
+}
+
+void TestSystem::forecastNeverShowsMai()
+{
+    // Two members whose mean never reaches 9 within the searched days.
+    int apart = 1;
+    for (; apart < 400; ++apart) {
+        const std::vector<int32_t> days{1000, 1000 + apart};
+        if (!SystemForecastPlain(days).maximum)
+            break;
+    }
+    QVERIFY(apart < 400);
+    FProj *sys = openSystem();
+    const DaySerial calc = bio().CalcDate;
+    add(sys, QStringLiteral("A"), calc - 1000);
+    add(sys, QStringLiteral("B"), calc - 1000 - apart);
+    FPrevMed w;
+    QCOMPARE(w.Dates[1]->text(), QStringLiteral("Mai"));
+    QCOMPARE(w.Days[1]->text(), QStringLiteral("Mai"));
+    const SystemForecastDays expected = SystemForecastPlain(w.dayCounts());
+    QCOMPARE(w.found(), expected);
+    QCOMPARE(w.Days[0]->text(), QString::number(*expected.inversion));
+}
+
+void TestSystem::forecastOneMemberAgainstSingle()
+{
+    FProj *sys = openSystem();
+    const DaySerial calc = bio().CalcDate;
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    FPrevMed w;
+    const int32_t c = DayCount(serial(1981, 12, 25), calc);
+    const ForecastDays single = searchForecast(c);
+    // The search starts at the calculation date itself and the thresholds are 9 and -9.
+    int32_t k = 0;
+    while (CycleAverage(c + k - 1) * CycleAverage(c + k) > 0)
+        ++k;
+    QCOMPARE(w.Days[0]->text(), QString::number(k));
+    if (k > 0)
+        QCOMPARE(k, single.inversion);
+    QCOMPARE(w.Dates[0]->text(), shortDate(calc + k));
+    int32_t m = 0;
+    while (ScaledValue(CycleAverage(c + m)) != 9)
+        ++m;
+    QCOMPARE(w.Days[1]->text(), QString::number(m));
+    QCOMPARE(w.Dates[1]->text(), shortDate(calc + m));
 }
 
 // --- screenshots (only when ONDARA_SCREENSHOTS names a folder) ------------------
