@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,19 @@ QDate birthWhere(const std::function<bool(double)> &wanted)
             return Calc.addDays(-d);
     }
     return {};
+}
+
+// The geometry where it is the documented one, with a whole-pixel day width
+// (S is -1 otherwise, which fails the checks that use it).
+struct WholeGeometry
+{
+    int L, M, A, S, N;
+};
+
+WholeGeometry whole(const FGrph::Geometry &g)
+{
+    const int s = g.S == std::floor(g.S) ? int(g.S) : -1;
+    return {g.L, g.M, g.A, s, g.N};
 }
 
 bool dark(QRgb c)
@@ -184,7 +198,7 @@ void TestGraph::enhanceBarColours()
     setPerson(QStringLiteral("Anna"), birth, Calc);
     bio().CurveVisible = {false, false, false, false, true};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     // The cell right of the calculation date, below the zero line and its labels.
     const QImage image = w->Picture1->image();
     QCOMPARE(image.pixel(g.L + g.N * g.S + g.S / 2, g.M + g.A / 2), qRgb(grey, grey, grey));
@@ -195,7 +209,7 @@ void TestGraph::gridAndCalculationLine()
 {
     bio().CurveVisible = {false, false, false, false, false};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     QCOMPARE(g.N, 20);
     QVERIFY(g.S >= 4);
     const QImage image = w->Picture1->image();
@@ -241,7 +255,7 @@ void TestGraph::dayLabels()
     bio().IndexPosition = uint8_t(position);
     bio().CurveVisible = {false, false, false, false, false};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     const QImage image = w->Picture1->image();
     const int h = RoundHalfEven(w->Picture1->TextHeight(QStringLiteral("0")));
     const int labelWidth = RoundHalfEven(w->Picture1->TextWidth(QStringLiteral("00")));
@@ -272,7 +286,7 @@ void TestGraph::dayLabels()
 void TestGraph::rightClick()
 {
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     const int right = g.L + 2 * g.N * g.S;
     QVERIFY(w->popUpCaptions(g.L).isEmpty());
     QVERIFY(w->popUpCaptions(right).isEmpty());
@@ -328,17 +342,17 @@ void TestGraph::smallWindowAndShortSpan()
     FGrph *w = openGraph();
     QCOMPARE(w->graphGeometry().N, 1);
     QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-1))));
-    QCOMPARE(w->popUpCaptions(w->graphGeometry().L + w->graphGeometry().N * w->graphGeometry().S).first(),
+    QCOMPARE(w->popUpCaptions(w->graphGeometry().x(w->graphGeometry().N)).first(),
              QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc)));
     const int32_t calcDay = DayCount(bio().BirthDate, serialFromDate(Calc));
     const FGrph::Geometry g = w->graphGeometry();
-    QCOMPARE(w->popUpCaptions(g.L + g.S).at(1), QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
+    QCOMPARE(w->popUpCaptions(g.x(1)).at(1), QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
 
     // Confirming 20 days moves the first day by the change from the stored value.
     w->Opt_Fatto(0, 2, {ColorBlue, ColorRed, ColorGreen, ColorYellow});
     const FGrph::Geometry g20 = w->graphGeometry();
     QCOMPARE(g20.N, 20);
-    QCOMPARE(w->popUpCaptions(g20.L + g20.N * g20.S).at(1),
+    QCOMPARE(w->popUpCaptions(g20.x(g20.N)).at(1),
              QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
 
     // Far too small windows: no negative sizes, no failure; a window with
@@ -355,7 +369,7 @@ void TestGraph::smallWindowAndShortSpan()
         QVERIFY(t.L >= 0 && t.A >= 0 && t.S >= 0 && t.M >= 0);
         if (size.width() <= 1)
             QCOMPARE(w->Picture1->size(), picture);
-        QVERIFY(w->popUpCaptions(t.L + 1).isEmpty() == (t.S == 0));
+        QVERIFY(w->popUpCaptions(t.L + 1).isEmpty() == !(t.L + 1 < t.right()));
     }
 }
 
@@ -376,7 +390,7 @@ void TestGraph::hiddenWindowSizedForExport()
     const int u = RoundHalfEven((700 - 2 * 18 - 200 / 15.0) / 5);
     QCOMPARE(w->Picture1->geometry(), QRect(25, 18, w->width() - 50, 3 * u));
     QCOMPARE(w->Picture1->image().size(), w->Picture1->size());
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     QCOMPARE(g.L, RoundHalfEven(w->Picture1->width() / 40.0));
     QCOMPARE(g.S, RoundHalfEven((w->Picture1->width() - 2.0 * g.L) / 40));
     // The bars cover most of the plot; without them only a few smoothed
@@ -415,7 +429,7 @@ void TestGraph::checkBoxWaitsForAggiorna()
 void TestGraph::setCuEncIKeepsCheck5()
 {
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     // A bar pixel of the cell after the calculation date, clear of the curves
     // at the bottom edge of the plot.
     const QPoint bar(g.L + g.N * g.S + g.S / 2, g.M + g.A - 3);
@@ -445,7 +459,7 @@ void TestGraph::largerDaysAround()
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QVERIFY(!w->options());
 
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     QCOMPARE(g.N, 28);
     QCOMPARE(w->Text1->text(), longDate(serialFromDate(Calc)));
     QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-28))));
@@ -667,7 +681,7 @@ void TestGraph::positionOutsideTheList()
     // A graph with such a position writes its labels at the bottom.
     bio().CurveVisible = {false, false, false, false, false};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     const int h = RoundHalfEven(w->Picture1->TextHeight(QStringLiteral("0")));
     QVERIFY(darkPixels(w->Picture1->image(), g.L + 2, g.M + g.A - h + 1, g.L + g.S - 1, g.M + g.A - 2) > 0);
 
