@@ -1,9 +1,29 @@
 #include "system/fstatmed.h"
 
+#include "core/biostate.h"
+#include "core/systemmath.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+
+#include <QPushButton>
+
 FStatMed::FStatMed(QWidget *parent)
     : QWidget(parent)
+    , m_panel(this, DesignLayout)
 {
     setObjectName(QStringLiteral("FStatMed"));
     setWindowTitle(tr("Statistiche di sistema"));
-    resize(300, 200);
+    connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stato); });
+
+    m_dayCounts = SystemDayCounts(bio());
+    Aggiorna();
+}
+
+void FStatMed::Aggiorna()
+{
+    // The sums start at 0 at every load; an empty system shows zeros.
+    const SystemStatValues values = m_dayCounts.empty() ? SystemStatValues{} : SystemStatistics(m_dayCounts);
+    m_state = DayState{values.today, values.previous};
+    m_panel.showValues(m_state);
 }

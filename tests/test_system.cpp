@@ -9,9 +9,13 @@
 #include "core/dates.h"
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
+#include "platform/twips.h"
 #include "shell/mdiform1.h"
 #include "system/fcomp.h"
 #include "system/fprevmed.h"
+#include "system/fgrphmed.h"
+#include "system/fstatmed.h"
+#include "views/curvegraph.h"
 #include "core/systemmath.h"
 #include "system/fproj.h"
 #include "platform/picturebox.h"
@@ -23,6 +27,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -107,6 +112,16 @@ private slots:
     void forecastOffsetZero();
     void forecastNeverShowsMai();
     void forecastOneMemberAgainstSingle();
+
+    void statOneMemberAgainstSingle();
+    void statOppositeValuesCancel();
+    void statKeepsItsDate();
+
+    void graphOneMemberAgainstSingle();
+    void graphHalfPeriodApart();
+    void graphWithoutMembersAndTooLow();
+    void graphDayWidthFits_data();
+    void graphDayWidthFits();
 
     void screenshots();
 
@@ -840,6 +855,234 @@ void TestSystem::forecastOneMemberAgainstSingle()
         ++m;
     QCOMPARE(w.Days[1]->text(), QString::number(m));
     QCOMPARE(w.Dates[1]->text(), shortDate(calc + m));
+}
+
+// --- system statistics ---------------------------------------------------------
+
+namespace {
+QStringList statTexts(QWidget *w)
+{
+    QStringList out;
+    for (int i = 2; i <= 5; ++i)
+        out << w->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(i))->text();
+    return out;
+}
+} // namespace
+
+void TestSystem::statOneMemberAgainstSingle()
+{
+    FProj *sys = openSystem();
+    for (const DaySerial birth : {serial(1981, 12, 25), serial(1975, 6, 5), serial(2003, 11, 30)}) {
+        while (bio().SystemCount > 0) {
+            sys->TreeView1->setCurrentItem(sys->TreeView1->topLevelItem(0));
+            m_env->prompts().answerYes();
+            sys->Command7_Click();
+        }
+        add(sys, QStringLiteral("Uno"), birth);
+        FStatMed med;
+        QCOMPARE(med.windowTitle(), QStringLiteral("Statistiche di sistema"));
+        bio().StartDayNumber = DayCount(birth, bio().CalcDate - bio().GraphSpan);
+        FStat single;
+        QCOMPARE(statTexts(&med), statTexts(&single));
+        for (int i = 1; i <= 4; ++i) {
+            QCOMPARE(med.barTwips(i).top, single.barTwips(i).top);
+            QCOMPARE(med.barTwips(i).height, single.barTwips(i).height);
+            const auto arrow = [](QWidget *w, int k) {
+                return w->findChild<QLabel *>(QStringLiteral("Image1_%1").arg(k))->pixmap().toImage();
+            };
+            QCOMPARE(arrow(&med, i), arrow(&single, i));
+        }
+    }
+}
+
+void TestSystem::statOppositeValuesCancel()
+{
+    // Day counts 1 and 22: physical phases opposite within the 23-day cycle.
+    FProj *sys = openSystem();
+    const DaySerial calc = bio().CalcDate;
+    add(sys, QStringLiteral("A"), calc - 1);
+    add(sys, QStringLiteral("B"), calc - 22);
+    FStatMed w;
+    QCOMPARE(statTexts(&w)[0], QStringLiteral("0"));
+    QVERIFY(std::abs(w.shown().today[0]) < 1e-12);
+    QVERIFY(w.barTwips(1).height < 1e-9);
+}
+
+void TestSystem::statKeepsItsDate()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    sys->Command[6]->click();
+    m_env->prompts().answerText(QStringLiteral("20/03/2024"));
+    sys->Command[3]->click();
+    sys->Command[6]->click();
+    const QList<FStatMed *> windows = windowsOf<FStatMed>(m_env->mainWindow());
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Statistiche di sistema"));
+    QCOMPARE(windows[1]->dayCounts()[0] - windows[0]->dayCounts()[0], 5);
+    QCOMPARE(windows[1]->dayCounts()[1] - windows[0]->dayCounts()[1], 5);
+}
+
+// --- system average graph --------------------------------------------------------
+
+namespace {
+FGrphMed *openGraph(MDIForm1 *main)
+{
+    auto *w = new FGrphMed;
+    main->addChild(w, false);
+    w->show();
+    return w;
+}
+
+int countColour(const QImage &img, QRgb colour, int fromRow = 0, int toRow = -1)
+{
+    int n = 0;
+    for (int y = fromRow; y < (toRow < 0 ? img.height() : toRow + 1); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == colour;
+    return n;
+}
+
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Green = qRgb(0, 255, 0);
+const QRgb Yellow = qRgb(255, 255, 0);
+} // namespace
+
+void TestSystem::graphOneMemberAgainstSingle()
+{
+    FProj *sys = openSystem();
+    const DaySerial birth = serial(1981, 12, 25);
+    add(sys, QStringLiteral("Anna"), birth);
+    FGrphMed *w = openGraph(m_env->mainWindow());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Grafico di sistema"));
+    QVERIFY(w->drawn());
+    const CurveGeometry g = w->graphGeometry();
+    QCOMPARE(g.L, 0);
+    QCOMPARE(g.M, g.A);
+    QCOMPARE(w->memberDays(), std::vector<int32_t>{DayCount(birth, bio().CalcDate - 20)});
+
+    // The single person's picture at the same geometry: every curve pixel of
+    // it is there too; only the bars differ (unrounded channels here).
+    PictureBox reference;
+    reference.setBounds(0, 0, w->Picture->width(), w->Picture->height());
+    reference.setBackColor(w->Picture->BackColor);
+    reference.setDrawFont(w->Picture->drawFont());
+    CurveGraphOptions options;
+    options.firstDate = bio().CalcDate - 20;
+    DrawCurveGraph(&reference, g, options, PersonCurves(w->memberDays()[0]));
+    const QImage ref = reference.image();
+    const QImage got = w->Picture->image();
+    int curvePixels = 0;
+    int mismatches = 0;
+    for (int y = 0; y < ref.height(); ++y)
+        for (int x = 0; x < ref.width(); ++x) {
+            const QRgb c = ref.pixel(x, y);
+            if (c == Blue || c == Red || c == Green || c == Yellow) {
+                ++curvePixels;
+                mismatches += got.pixel(x, y) != c;
+            }
+        }
+    QVERIFY(curvePixels > 500);
+    QVERIFY2(mismatches * 100 < curvePixels, qPrintable(QString::number(mismatches)));
+
+    // A bar's colour follows the unrounded values: cell 5, above the bottom border.
+    const SystemSeries plain = SystemMeanSeriesPlain(w->memberDays(), 2 * g.N + 1);
+    const auto ch = [](double v) { return RoundHalfEven((v + 10) * 255 / 20); };
+    bool checked = false;
+    for (int i = 0; i < 2 * g.N && !checked; ++i) {
+        if (std::min({plain.values[0][size_t(i)], plain.values[1][size_t(i)], plain.values[2][size_t(i)],
+                      plain.values[3][size_t(i)], plain.values[0][size_t(i + 1)], plain.values[1][size_t(i + 1)],
+                      plain.values[2][size_t(i + 1)], plain.values[3][size_t(i + 1)]})
+            < -0.8)
+            continue;
+        const int x = RoundHalfEven(g.x(i) + g.S / 2);
+        QCOMPARE(QColor(got.pixel(x, g.M + g.A - 3)),
+                 QColor(ch(plain.values[0][size_t(i)]), ch(plain.values[1][size_t(i)]), ch(plain.values[2][size_t(i)])));
+        checked = true;
+    }
+    QVERIFY(checked);
+}
+
+void TestSystem::graphHalfPeriodApart()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("A"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("B"), serial(1981, 12, 25) + 14);
+    FGrphMed *w = openGraph(m_env->mainWindow());
+    const CurveGeometry g = w->graphGeometry();
+    const QImage img = w->Picture->image();
+    // The emotional curve (red) runs along the zero line.
+    QVERIFY(countColour(img, Red) > 50);
+    QCOMPARE(countColour(img, Red, g.M - 2, g.M + 2), countColour(img, Red));
+    // The bars' green channel is the formula's own result on the unrounded mean.
+    const SystemSeries plain = SystemMeanSeriesPlain(w->memberDays(), 2 * g.N + 1);
+    for (int i : {3, 11, 27}) {
+        QVERIFY(std::abs(plain.values[1][size_t(i)]) < 1e-12);
+        const int x = RoundHalfEven(g.x(i) + g.S / 2);
+        const int green = qGreen(img.pixel(x, g.M + g.A - 3));
+        QCOMPARE(green, RoundHalfEven((plain.values[1][size_t(i)] + 10) * 255 / 20));
+    }
+}
+
+void TestSystem::graphWithoutMembersAndTooLow()
+{
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("A"), serial(1981, 12, 25));
+    FGrphMed *w = openGraph(m_env->mainWindow());
+    QVERIFY(countColour(w->Picture->image(), Yellow) > 0);
+    sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("A")));
+    m_env->prompts().answerYes();
+    sys->Command7_Click();
+    ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(20, 20));
+    QImage img = w->Picture->image();
+    for (QRgb c : {Blue, Red, Green, Yellow})
+        QCOMPARE(countColour(img, c), 0);
+    QVERIFY(countColour(img, qRgb(0, 0, 0)) > 0);
+    // The system closed as well: still no failure.
+    CloseSystem();
+    ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(5, 5));
+    QVERIFY(ChildWindow::isOpen(w));
+    // Too low for a positive amplitude: nothing drawn.
+    ChildWindow::frameOf(w)->setMinimumSize(0, 0);
+    ChildWindow::setOuterSize(w, QSize(300, 20));
+    QVERIFY(ChildWindow::outerSize(w).height() * Twips::perPixelY() < 400);
+    QVERIFY(!w->drawn());
+    img = w->Picture->image();
+    QCOMPARE(countColour(img, qRgb(0, 0, 0)), 0);
+}
+
+void TestSystem::graphDayWidthFits_data()
+{
+    QTest::addColumn<int>("daysAround");
+    QTest::addColumn<int>("width");
+    QTest::newRow("default") << 0 << 0;
+    QTest::newRow("wide window") << 0 << 900;
+    QTest::newRow("many days") << 180 << 0;
+    QTest::newRow("very many days") << 1500 << 700;
+}
+
+void TestSystem::graphDayWidthFits()
+{
+    QFETCH(int, daysAround);
+    QFETCH(int, width);
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("A"), serial(1981, 12, 25));
+    bio().DaysAround = int16_t(daysAround);
+    FGrphMed *w = openGraph(m_env->mainWindow());
+    if (width)
+        ChildWindow::setOuterSize(w, QSize(width, 400));
+    const CurveGeometry g = w->graphGeometry();
+    QCOMPARE(g.N, 20 + daysAround);
+    QVERIFY(g.S > 0);
+    QVERIFY2(g.right() <= w->Picture->width(), qPrintable(QString::number(g.right())));
+    // Where the documented width fits, it is kept.
+    const double documented = RoundHalfEven(ChildWindow::outerSize(w).width() / (2.0 * g.N));
+    if (documented >= 1 && documented * 2 * g.N <= w->Picture->width() - 1)
+        QCOMPARE(g.S, documented);
+    else
+        QCOMPARE(g.S, w->Picture->width() / (2.0 * g.N));
 }
 
 // --- screenshots (only when ONDARA_SCREENSHOTS names a folder) ------------------
