@@ -468,10 +468,10 @@ void FProj::releaseLock()
     setEnabled(true);
 }
 
-void FProj::showLockedWindow(int which, const QString &caption)
+void FProj::showLockedWindow(Host::Shared which, const QString &caption)
 {
     Host *host = Host::instance();
-    QWidget *window = host ? host->sharedWindow(Host::Shared(which), true) : nullptr;
+    QWidget *window = host ? host->sharedWindow(which, true) : nullptr;
     if (!window) {
         // Without the export and print windows the system must not stay locked.
         prompts().message(this, tr("Attualmente non disponibile."), tr("Non disponibile"));
@@ -479,7 +479,7 @@ void FProj::showLockedWindow(int which, const QString &caption)
         releaseLock();
         return;
     }
-    if (which == int(Host::Shared::Print))
+    if (which == Host::Shared::Print)
         window->setProperty("PrintMode", 0);
     window->setWindowTitle(ChildWindow::literalTitle(caption));
     QObject *watched = ChildWindow::frameOf(window) ? static_cast<QObject *>(ChildWindow::frameOf(window)) : window;
@@ -496,7 +496,7 @@ void FProj::Command12_Click()
     lockForExport(tr("Durante l'esportazione non sarà possibile effettuare cambiamenti sul sistema.")
                   + QStringLiteral("\n")
                   + tr("Il controllo del sistema sarà ripristinato con la chiusura della finestra esportazioni."));
-    showLockedWindow(int(Host::Shared::Export), tr("Esportazione bioritmo di ") + bio().PersonName);
+    showLockedWindow(Host::Shared::Export, tr("Esportazione bioritmo di ") + bio().PersonName);
 }
 
 void FProj::Command13_Click()
@@ -518,7 +518,7 @@ void FProj::Command14_Click()
                   + QStringLiteral("\n")
                   + tr("Il controllo del sistema sarà ripristinato con la chiusura della finestra esportazioni."));
     bio().SystemExportMode = true;
-    showLockedWindow(int(Host::Shared::Export), tr("Esportazione del sistema"));
+    showLockedWindow(Host::Shared::Export, tr("Esportazione del sistema"));
 }
 
 void FProj::Command15_Click()
@@ -530,7 +530,7 @@ void FProj::Command15_Click()
     lockForExport(tr("Durante la procedura per la stampa non sarà possibile effettuare cambiamenti sul sistema.")
                   + QStringLiteral("\n")
                   + tr("Il controllo del sistema sarà ripristinato con la chiusura della finestra di stampa."));
-    showLockedWindow(int(Host::Shared::Print), tr("Stampa bioritmo di ") + bio().PersonName);
+    showLockedWindow(Host::Shared::Print, tr("Stampa bioritmo di ") + bio().PersonName);
 }
 
 // --- closing ------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/host.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -100,7 +102,7 @@ private:
     void releaseLock();
     // Shows the export (or print) window, or the notice that it is not
     // available; the lock ends when the window goes away.
-    void showLockedWindow(int which, const QString &caption);
+    void showLockedWindow(Host::Shared which, const QString &caption);
 
     bool m_closeConfirmed = false;
 };
