@@ -123,6 +123,8 @@ private slots:
     void graphDayWidthFits_data();
     void graphDayWidthFits();
 
+    void helpAndClose();
+
     void screenshots();
 
 private:
@@ -1083,6 +1085,39 @@ void TestSystem::graphDayWidthFits()
         QCOMPARE(g.S, documented);
     else
         QCOMPARE(g.S, w->Picture->width() / (2.0 * g.N));
+}
+
+// --- help buttons and closing ----------------------------------------------------
+
+void TestSystem::helpAndClose()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    sys->Command[9]->click();
+    QCOMPARE(m_env->helpRequests().last(), QStringLiteral("Ondara.qch::/Sistemi.html"));
+
+    QPointer<FComp> comp = openCompat(main);
+    comp->Command2->click();
+    QCOMPARE(m_env->helpRequests().last(), QStringLiteral("Ondara.qch::/3compat.html"));
+    // Enter closes the compatibility window.
+    ChildWindow::bringToFront(comp);
+    QTest::keyClick(comp, Qt::Key_Return);
+    flushDeletes();
+    QVERIFY(!comp);
+
+    const auto helpOf = [&](QWidget *w, const char *topic) {
+        main->addChild(w, true);
+        w->show();
+        QPointer<QWidget> guard = w;
+        w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCOMPARE(m_env->helpRequests().last(), QString::fromLatin1(topic));
+        w->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        flushDeletes();
+        QVERIFY(!guard);
+    };
+    helpOf(new FStatMed, "Ondara.qch::/2stato.html");
+    helpOf(new FPrevMed, "Ondara.qch::/2prev.html");
 }
 
 // --- screenshots (only when ONDARA_SCREENSHOTS names a folder) ------------------
