@@ -198,7 +198,8 @@ FProj::FProj(QWidget *parent)
     // Opening puts the main window into system mode; a new system shows its
     // status at once.
     bio().SystemOpen = true;
-    SetSystemMode(true);
+    if (Host *host = Host::instance())
+        host->updateCommands();
     TabStrip1->setCurrentIndex(0);
     TabStrip1_Click(0);
     ShowSystemStatus();

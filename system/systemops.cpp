@@ -6,39 +6,8 @@
 #include "platform/prompts.h"
 #include "system/fproj.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QMenu>
 #include <QObject>
-
-namespace {
-
-// The main window's items switched by system mode: on while a system is open.
-const char *const SystemItems[] = {
-    "mnuSalvaSistema", "mnuSalvaSistemaConNome", "mnuChiudiSistema", "mnuOpzioniSistema",
-    "mnuEsportaSistema",
-};
-
-} // namespace
-
-void SetSystemMode(bool on)
-{
-    Host *host = Host::instance();
-    if (!host)
-        return;
-    if (QMenu *m = host->menu(QStringLiteral("mnuBioritmi")))
-        m->menuAction()->setEnabled(!on);
-    for (const char *name : SystemItems)
-        if (QAction *a = host->menuItem(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    for (const char *key : {"SalvaSistema", "Opzioni", "Esporta"})
-        if (QAction *a = host->toolbarButton(QString::fromLatin1(key)))
-            a->setEnabled(on);
-    for (const char *key : {"NuovoBioritmo", "ApriBioritmo"})
-        if (QAction *a = host->toolbarButton(QString::fromLatin1(key)))
-            a->setEnabled(!on);
-}
-
 
 // --- module operations ------------------------------------------------------
 
@@ -69,7 +38,6 @@ void CloseSystem()
     if (host)
         for (int i = 1; i <= 3; ++i)
             host->setPanelText(i, QString());
-    SetSystemMode(false);
     s.SystemFilePath.clear();
     if (FProj *window = FProj::current())
         window->closeWithoutQuestions();
@@ -81,6 +49,9 @@ void CloseSystem()
     // Nothing is open any more, so nothing is unsaved: the next system or
     // biorhythm starts clean.
     s.BioModified = false;
+    // The menus and the toolbar follow: the biorhythm commands come back.
+    if (host)
+        host->updateCommands();
 }
 
 namespace {

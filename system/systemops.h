@@ -38,7 +38,3 @@ SystemSaveOutcome SaveSystem(QWidget *parent);
 // name has no ending), saves, and makes the new file the system's file.
 SystemSaveOutcome SaveSystemAs(QWidget *parent);
 
-// System mode of the main window: the biorhythm menu and the new and open
-// biorhythm buttons off, the system commands and the save, options and
-// export buttons on; or the other way round.
-void SetSystemMode(bool on);
