@@ -11,6 +11,7 @@
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -39,6 +40,7 @@ void MDIForm1::ApplyNewBiorhythm()
     s.StartDayNumber = ComputeStartDayNumber(s);
     if (s.SystemOpen) {
         // The person joins the open system through the system window.
+        systemWindow(true)->Aggiungi(s.PersonName);
         return;
     }
     setPanelText(1, tr("Nome: ") + s.PersonName);
@@ -142,13 +144,17 @@ void MDIForm1::mnuCalcola_Click()
         if (LastAnswer == Prompts::No)
             return;
     }
-    if (ChildWindow::isOpen(m_ins)) {
-        ChildWindow::bringToFront(m_ins);
-        return;
+    openInputDialog();
+}
+
+FIns *MDIForm1::openInputDialog()
+{
+    if (!ChildWindow::isOpen(m_ins)) {
+        m_ins = new FIns;
+        Host::showDialog(m_ins);
     }
-    m_ins = new FIns;
-    Host::showDialog(m_ins);
     ChildWindow::bringToFront(m_ins);
+    return m_ins;
 }
 
 void MDIForm1::mnuApriBioritmo_Click()

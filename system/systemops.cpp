@@ -83,8 +83,10 @@ SystemSaveOutcome SaveSystemAs(QWidget *parent)
     QString path = prompts().saveFile(parent, QObject::tr("Salva"), SystemSaveFilter, bio().UserFilesDir);
     if (path.isEmpty())
         return SystemSaveOutcome::Cancelled;
+    // A name without an ending gets the system files' one, so the open
+    // dialog and the command line find it again.
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".osy");
+        path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("osy") : QStringLiteral(".osy");
     if (!writeSystem(parent, path, QObject::tr("File salvato")))
         return SystemSaveOutcome::Failed;
     // The new file is the system's file from now on.

@@ -10,6 +10,8 @@
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "platform/twips.h"
+#include "guide/ffaststart.h"
+#include "shell/fins.h"
 #include "shell/mdiform1.h"
 #include "system/fcomp.h"
 #include "system/fprevmed.h"
@@ -124,6 +126,13 @@ private slots:
     void graphDayWidthFits();
 
     void helpAndClose();
+
+    void systemRoundTripThroughTheWindow();
+    void systemFromTheCommandLine();
+    void invalidSystemFileChangesNothing();
+    void existingBiorhythmJoins();
+    void exitWithASystem();
+    void sharedSystemWindows();
 
     void screenshots();
 
@@ -1118,6 +1127,210 @@ void TestSystem::helpAndClose()
     };
     helpOf(new FStatMed, "Ondara.qch::/2stato.html");
     helpOf(new FPrevMed, "Ondara.qch::/2prev.html");
+}
+
+// --- the main window's system commands --------------------------------------------
+
+namespace {
+FIns *inputDialog()
+{
+    return qobject_cast<FIns *>(findWidget(QStringLiteral("FIns")));
+}
+
+// Types a person into the input dialog the system window opened and confirms.
+void typePerson(const QString &name, const QString &birth)
+{
+    FIns *ins = inputDialog();
+    QVERIFY(ins);
+    ins->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(name);
+    ins->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(birth);
+    ins->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    flushDeletes();
+}
+} // namespace
+
+void TestSystem::systemRoundTripThroughTheWindow()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    main->mnuNuovoSistema_Click();
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QCOMPARE(main->panelText(2), QStringLiteral("0 bioritmi nel sistema"));
+    w->Command[1]->click();
+    typePerson(QStringLiteral("Anna"), QStringLiteral("25/12/1981"));
+    w->Command[1]->click();
+    typePerson(QStringLiteral("Bruno"), QStringLiteral("05/06/1975"));
+    QCOMPARE(bio().SystemCount, int16_t(2));
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    QVERIFY(bio().BioModified);
+    // No view opened for them: they joined the system.
+    QCOMPARE(windowsOf<FGrph>(main).size(), 0);
+
+    const QString typed = m_env->path(QStringLiteral("famiglia"));
+    m_env->prompts().answerFile(typed);
+    main->mnuSalvaSistema_Click();
+    QCOMPARE(bio().SystemFilePath, typed + ".osy");
+    QVERIFY(!bio().BioModified);
+    QCOMPARE(main->panelText(1), "Nome: " + typed + ".osy");
+
+    m_env->prompts().clear();
+    m_env->prompts().answerYes();
+    main->mnuChiudiSistema_Click();
+    flushDeletes();
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(!FProj::current());
+    QCOMPARE(m_env->prompts().texts(), QStringList{CloseQuestion});
+
+    m_env->prompts().clear();
+    m_env->prompts().answerFile(typed + ".osy");
+    main->mnuApriSistema_Click();
+    w = FProj::current();
+    QVERIFY(w);
+    QCOMPARE(m_env->prompts().shown().front().text, QStringLiteral("Ondaric Files (*.osy) | *.osy"));
+    QCOMPARE(bio().SystemEntries,
+             (std::vector<SystemEntry>{{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                                       {QStringLiteral("Bruno"), serial(1975, 6, 5)}}));
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    QCOMPARE(w->TreeView1->topLevelItem(1)->text(0), QStringLiteral("Bioritmo di Bruno"));
+    QVERIFY(w->Command[5]->isEnabled());
+    QCOMPARE(main->panelText(1), "Nome: " + typed + ".osy");
+    QCOMPARE(main->panelText(2), QStringLiteral("2 bioritmi nel sistema"));
+    // Saved on the same day: no question about the date.
+    QCOMPARE(m_env->prompts().texts(), QStringList());
+}
+
+void TestSystem::systemFromTheCommandLine()
+{
+    const QString path = m_env->writeFile(
+        QStringLiteral("vecchio.osy"),
+        "2\r\n\"Anna\",#1981-12-25#\r\n\"Bruno\",#1975-06-05#\r\n#2020-01-01#\r\n2\r\n-3\r\n16711680\r\n255\r\n"
+        "65280\r\n65535\r\n255\r\n65280\r\n65535\r\n");
+    m_env->prompts().answerNo();
+    MDIForm1 *main = m_env->startMainWindow({"\"" + path + "\""});
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?")});
+    QCOMPARE(bio().CalcDate, serial(2020, 1, 1));
+    QCOMPARE(bio().DaysAround, int16_t(-3));
+    QCOMPARE(bio().SystemFilePath, path);
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 01/01/2020"));
+    QVERIFY(!main->fastStartWindow());
+    QVERIFY(!bio().BioModified);
+
+    // Yes moves the date to today and marks the system modified.
+    m_env->prompts().clear();
+    m_env->prompts().answerYes();
+    CloseSystem();
+    QVERIFY(main->OpenSystemFile(path));
+    QCOMPARE(bio().CalcDate, serial(2024, 3, 15));
+    QVERIFY(bio().BioModified);
+}
+
+void TestSystem::invalidSystemFileChangesNothing()
+{
+    const QString path = m_env->writeFile(QStringLiteral("rotto.osy"), "\"Anna\",#1981-12-25#\r\n");
+    MDIForm1 *main = m_env->mainWindow();
+    m_env->prompts().answerFile(path);
+    main->mnuApriSistema_Click();
+    QCOMPARE(m_env->prompts().texts(), QStringList{"Il file " + path + " non contiene un sistema valido."});
+    QCOMPARE(m_env->prompts().titles().last(), QStringLiteral("Errore"));
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(!FProj::current());
+    QVERIFY(main->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+}
+
+void TestSystem::existingBiorhythmJoins()
+{
+    setPerson(QStringLiteral("Carla"), QDate(1990, 9, 14), QDate(2021, 5, 5));
+    bio().DaysAround = 7;
+    const QString bioPath = m_env->path(QStringLiteral("carla.bio"));
+    QVERIFY(SaveBioFile(bioPath));
+    bio() = BiorhythmState{};
+    MDIForm1 *main = m_env->startMainWindow();
+    m_env->prompts().clear();
+    main->mnuNuovoSistema_Click();
+    FProj *w = FProj::current();
+    const DaySerial calc = bio().CalcDate;
+    m_env->prompts().answerFile(bioPath);
+    w->Command[2]->click();
+    QCOMPARE(bio().SystemEntries, (std::vector<SystemEntry>{{QStringLiteral("Carla"), serial(1990, 9, 14)}}));
+    QCOMPARE(bio().CalcDate, calc);
+    QCOMPARE(bio().DaysAround, int16_t(0));
+    QVERIFY(bio().BioModified);
+    // Opening it again is refused as a duplicate; a cancelled dialog still marks the system.
+    m_env->prompts().clear();
+    m_env->prompts().answerFile(bioPath);
+    w->Command[2]->click();
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("Esiste già un bioritmo relativo a questo nome. Nessuna azione compiuta.")});
+    QCOMPARE(bio().SystemCount, int16_t(1));
+}
+
+void TestSystem::exitWithASystem()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    // Declining keeps the system open even while the main window closes.
+    main->mnuNuovoSistema_Click();
+    add(FProj::current(), QStringLiteral("Anna"), serial(1981, 12, 25));
+    m_env->prompts().answerNo();
+    QVERIFY(!main->handleCloseRequest(true));
+    QVERIFY(!main->programEnded());
+    QVERIFY(bio().SystemOpen);
+    QVERIFY(FProj::current());
+
+    // An empty system with something unsaved asks too.
+    FProj::current()->TreeView1->setCurrentItem(FProj::current()->memberNode(QStringLiteral("Anna")));
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerNo();
+    FProj::current()->Command7_Click();
+    QCOMPARE(bio().SystemCount, int16_t(0));
+    m_env->prompts().clear();
+    m_env->prompts().answerNo();
+    main->mnuEsci_Click();
+    QCOMPARE(m_env->prompts().texts(), QStringList{CloseQuestion});
+    QVERIFY(!main->programEnded());
+
+    // An empty, unmodified system ends at once, without questions.
+    bio().BioModified = false;
+    m_env->prompts().clear();
+    main->mnuEsci_Click();
+    QVERIFY(main->programEnded());
+    QCOMPARE(m_env->prompts().shown().size(), size_t(0));
+    QVERIFY(!bio().SystemOpen);
+}
+
+void TestSystem::sharedSystemWindows()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    main->mnuNuovoSistema_Click();
+    FProj *w = FProj::current();
+    QCOMPARE(main->sharedWindow(Host::Shared::System, false), w);
+    w->Command[8]->click();
+    FComp *comp = qobject_cast<FComp *>(main->sharedWindow(Host::Shared::Compat, false));
+    QVERIFY(comp);
+    w->Command[8]->click();
+    QCOMPARE(main->sharedWindow(Host::Shared::Compat, false), comp);
+    w->Command[10]->click();
+    QVERIFY(main->sharedWindow(Host::Shared::OptionsHub, false));
+    // The compatibility window stays open when the system closes.
+    m_env->prompts().answerYes();
+    main->mnuChiudiSistema_Click();
+    QVERIFY(ChildWindow::isOpen(comp));
+    // "Aprire un sistema" of the fast-start window starts a new system.
+    main->mnuProcedureGuidate_Click();
+    QWidget *fast = main->fastStartWindow();
+    QVERIFY(fast);
+    QWidget *frame2 = fast->findChild<QWidget *>(QStringLiteral("Frame2"));
+    QTest::mouseClick(frame2, Qt::LeftButton, {}, frame2->rect().center());
+    QTRY_VERIFY(bio().SystemOpen);
+    QVERIFY(FProj::current());
+    QCOMPARE(bio().SystemCount, int16_t(0));
+    // The toolbar's "Esporta" exports the system while one is open.
+    m_env->prompts().clear();
+    main->toolbarButton(QStringLiteral("Esporta"))->trigger();
+    QVERIFY(m_env->prompts().texts().value(0).startsWith(QStringLiteral("Durante l'esportazione")));
 }
 
 // --- screenshots (only when ONDARA_SCREENSHOTS names a folder) ------------------
