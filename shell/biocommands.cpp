@@ -8,6 +8,7 @@
 #include "core/biostate.h"
 #include "core/dates.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
@@ -271,17 +272,9 @@ void MDIForm1::mnuPrevisioni_Click()
 void MDIForm1::mnuSpostaDataDiCalcolo_Click()
 {
     BiorhythmState &s = bio();
-    QString answer = prompts().inputBox(this,
-                                        tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
-                                            + tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
-                                        tr("Inserimento"), QString());
-    if (answer.trimmed().toLower() == QLatin1String("oggi"))
-        answer = shortDate(Os::todaySerial());
-    const std::optional<DaySerial> date = parseDate(answer);
-    if (!date) {
-        prompts().message(this, tr("La data inserita non è valida. Nessuna operazione eseguita."), tr("Errore"));
+    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
+    if (!date)
         return;
-    }
     closeViews();
     s.CalcDate = *date;
     setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));

@@ -5,8 +5,8 @@
 #include "core/dates.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/host.h"
-#include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "system/fgrphmed.h"
@@ -359,18 +359,9 @@ void FProj::Command2_Click()
 void FProj::Command3_Click()
 {
     BiorhythmState &s = bio();
-    QString answer = prompts().inputBox(
-        this,
-        tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
-            + tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
-        tr("Inserimento"), QString());
-    if (answer.trimmed().toLower() == QLatin1String("oggi"))
-        answer = shortDate(Os::todaySerial());
-    const std::optional<DaySerial> date = parseDate(answer);
-    if (!date) {
-        prompts().message(this, tr("La data inserita non è valida. Nessuna operazione eseguita."), tr("Errore"));
+    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
+    if (!date)
         return;
-    }
     s.CalcDate = *date;
     if (Host *host = Host::instance())
         host->setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
