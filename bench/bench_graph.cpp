@@ -264,7 +264,7 @@ int main(int argc, char **argv)
     const QSize defaultSize = FGrph().sizeHint();
     for (const auto &[label, size] : {std::pair{std::string("default"), defaultSize},
                                       std::pair{std::string("1920x1080"), QSize(1920, 1080)}}) {
-        for (int n : {20, 200, 2000, 32787}) {
+        for (int n : {20, 200, 800, 2000, 32787}) {
             setPerson(n - 20);
             auto c = std::make_unique<GraphCase>();
             c->name = label + "/N:" + std::to_string(n);

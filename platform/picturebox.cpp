@@ -148,6 +148,12 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor &c
     changed();
 }
 
+void PictureBox::PaintPicture(const QImage &picture, int x, int y)
+{
+    painter().drawImage(x, y, picture);
+    changed();
+}
+
 void PictureBox::Print(const QString &text)
 {
     QPainter &p = painter();

@@ -46,6 +46,8 @@ public:
     void Line(double x1, double y1, double x2, double y2, const QColor &color = QColor());
     // A rectangle between two corners, both included; filled or outlined.
     void Box(double x1, double y1, double x2, double y2, const QColor &color, bool filled);
+    // Copies an image with its top-left corner at (x, y).
+    void PaintPicture(const QImage &picture, int x, int y);
     // Writes text with its top-left corner at the text position, in ForeColor
     // without background, then moves the text position to the start of the next line.
     void Print(const QString &text);

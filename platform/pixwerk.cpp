@@ -1,7 +1,8 @@
 #include "platform/pixwerk.h"
 
+#include "core/biofiles.h"
+
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace Pixwerk {
 
@@ -14,17 +15,18 @@ int ExportPng(const QImage &image, const QString &path)
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return OutOfMemory;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileCreateFailed;
-    QImageWriter writer(&file, "png");
-    if (!writer.write(rgb)) {
-        file.cancelWriting();
+    // The same atomic save as the program's own files, with the same
+    // temporary names and the same clearing of old leftovers.
+    switch (SaveFileAtomically(path, [&rgb](QIODevice &file) { return QImageWriter(&file, "png").write(rgb); })) {
+    case SaveResult::Ok:
+        return Ok;
+    case SaveResult::WriteFailed:
         return ImageWriteFailed;
+    case SaveResult::CannotCreate:
+    case SaveResult::CannotReplace:
+        break;
     }
-    if (!file.commit())
-        return FileCreateFailed;
-    return Ok;
+    return FileCreateFailed;
 }
 
 } // namespace Pixwerk

@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -124,6 +126,10 @@ private slots:
     void rightClick();
     void smallWindowAndShortSpan();
     void hiddenWindowSizedForExport();
+    void manyDays_data();
+    void manyDays();
+    void minimumSizeFitsTheLayout();
+    void groupBarsUnrounded();
 
     void checkBoxWaitsForAggiorna();
     void setCuEncIKeepsCheck5();
@@ -400,6 +406,151 @@ void TestGraph::hiddenWindowSizedForExport()
     w->SetCuEncI(true);
     w->Aggiorna();
     QVERIFY(barPixels(w->Picture1->image()) > area / 2);
+}
+
+void TestGraph::manyDays_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("documented");
+    const QSize design(640, 440);
+    QTest::newRow("design, 20") << design << 20 << true;
+    QTest::newRow("design, 22") << design << 22 << true;
+    QTest::newRow("design, 23") << design << 23 << false;
+    QTest::newRow("design, 83") << design << 83 << true;
+    QTest::newRow("design, 200") << design << 200 << true;
+    QTest::newRow("design, 600") << design << 600 << false;
+    QTest::newRow("design, 2000") << design << 2000 << false;
+    QTest::newRow("700 wide, 20") << QSize(690, 470) << 20 << false;
+    QTest::newRow("full HD, 800") << QSize(1920, 1080) << 800 << true;
+    QTest::newRow("full HD, 32787") << QSize(1920, 1080) << 32787 << false;
+}
+
+// However many days: the plot stays inside the picture, the days fill it
+// where the documented width does not fit, grid lines and labels are thinned
+// so labels never touch, the curves still show and the right click maps the
+// pointer to the day under it.
+void TestGraph::manyDays()
+{
+    QFETCH(QSize, client);
+    QFETCH(int, n);
+    QFETCH(bool, documented);
+    bio().DaysAround = int16_t(n - 20);
+    FGrph *w = openGraph();
+    ChildWindow::setOuterSize(w, client + ChildWindow::decoration(w));
+    w->Aggiorna();
+    const FGrph::Geometry g = w->graphGeometry();
+    const int width = w->Picture1->width();
+    QCOMPARE(g.N, n);
+    QCOMPARE(g.L, RoundHalfEven(width / 40.0));
+    const int rounded = RoundHalfEven((width - 2.0 * g.L) / (2 * n));
+    if (documented)
+        QCOMPARE(g.S, double(rounded));
+    else
+        QCOMPARE(g.S, (width - 2.0 * g.L) / (2 * n));
+    QVERIFY(g.right() <= width - 1);
+
+    const QImage image = w->Picture1->image();
+    // The last grid line, the plot's right edge, is drawn.
+    QVERIFY(image.pixel(int(g.right()), g.M - g.A / 2) != White);
+    const CurveGridSteps steps = curveGridSteps(g, w->Picture1->TextWidth(QStringLiteral("00")));
+    QVERIFY(steps.labels * g.S >= w->Picture1->TextWidth(QStringLiteral("00")) + 1);
+    QVERIFY(steps.lines * g.S >= 4);
+    QCOMPARE(steps.labels % steps.lines, 0);
+    if (g.S >= 4)
+        QCOMPARE(steps.lines, 1);
+
+    // Each curve colour covers a good part of the plot's columns.
+    const auto columnsWith = [&](QRgb colour) {
+        int columns = 0;
+        for (int x = g.L; x < int(g.right()); ++x) {
+            bool found = false;
+            for (int y = g.M - g.A; y <= g.M + g.A && !found; ++y)
+                found = image.pixel(x, y) == colour;
+            columns += found;
+        }
+        return columns;
+    };
+    const int plotColumns = int(g.right()) - g.L;
+    // The bars fill what the curves leave of the plot (narrower days mix
+    // their cells' colours, and the curves leave little).
+    if (g.S >= 1)
+        QVERIFY(barPixels(image) > plotColumns * g.A / 4);
+    for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)})
+        QVERIFY2(columnsWith(colour) > plotColumns / 5, qPrintable(QString::number(colour, 16)));
+
+    // The pointer at a day's x names that day; the calculation date is day N.
+    const DaySerial first = bio().CalcDate - n;
+    for (int j : {1, n / 2, n, 2 * n - 1}) {
+        const double x = std::clamp(std::round(g.x(j)), g.L + 1.0, std::ceil(g.right()) - 1);
+        const int day = RoundHalfEven((x - g.L) / g.S);
+        QCOMPARE(w->popUpCaptions(int(x)).value(0), QStringLiteral("Giorno ") + shortDate(first + day));
+    }
+    QCOMPARE(w->popUpCaptions(RoundHalfEven(g.x(n))).value(0),
+             QStringLiteral("Giorno ") + shortDate(bio().CalcDate));
+    QVERIFY(w->popUpCaptions(g.L).isEmpty());
+    QVERIFY(w->popUpCaptions(int(std::ceil(g.right()))).isEmpty());
+}
+
+void TestGraph::minimumSizeFitsTheLayout()
+{
+    FGrph *w = openGraph();
+    const QSize decoration = ChildWindow::decoration(w);
+    const QSize minimum = FGrph::layoutMinimum(decoration);
+    QCOMPARE(w->minimumSize(), minimum);
+    QVERIFY(std::abs(minimum.width() - 585) <= 10);
+    QVERIFY(std::abs(minimum.height() - 418) <= 25);
+
+    // At the minimum the date boxes stand side by side above the frames; one
+    // pixel less in either direction and they would not.
+    const auto fits = [&](const QSize &client) {
+        ChildWindow::setOuterSize(w, client + decoration);
+        w->Form_Resize();
+        const QRect dates[3] = {w->Text2->geometry(), w->Text1->geometry(), w->Text3->geometry()};
+        const bool apart = dates[0].right() < dates[1].left() && dates[1].right() < dates[2].left()
+                           && dates[0].left() >= 0;
+        const bool above = dates[0].bottom() < w->Frame1->y() && dates[0].bottom() < w->Frame2->y();
+        return apart && above && !w->Frame1->geometry().intersects(w->Frame2->geometry());
+    };
+    w->setMinimumSize(0, 0);
+    ChildWindow::frameOf(w)->setMinimumSize(0, 0);
+    QVERIFY(fits(minimum));
+    QVERIFY(fits(minimum + QSize(300, 200)));
+    QVERIFY(!fits(minimum - QSize(1, 0)));
+    QVERIFY(!fits(minimum - QSize(0, 1)));
+}
+
+// The same drawing over a group's means: the bars take the mean cycle values
+// unrounded. Two members 14 days apart cancel each other's emotional cycle.
+void TestGraph::groupBarsUnrounded()
+{
+    PictureBox picture;
+    picture.setBounds(0, 0, 600, 300);
+    const CurveGeometry g = CurveGeometry::forPicture(600, 300, 20);
+    CurveGraphOptions options;
+    options.visible = {false, false, false, false, true};
+    options.indexPosition = 0;
+    DrawCurveGraph(&picture, g, options, curveDays(GroupCurves({1000, 1014}), g.N));
+    const QImage image = picture.image();
+    QSet<int> reds;
+    for (int i = 0; i < 2 * g.N; ++i) {
+        const QRgb c = image.pixel(RoundHalfEven(g.x(i) + g.S / 2), g.M - g.A / 2);
+        // A mean of 0 gives 127.5, 128 to even; the sums' last bits decide.
+        QVERIFY(qGreen(c) == 127 || qGreen(c) == 128);
+        QVERIFY(qRed(c) >= 115 && qRed(c) <= 140);
+        reds.insert(qRed(c));
+    }
+    QVERIFY(reds.size() > 3);
+
+    // Without margins, from a window's outer size in twips: the top of the
+    // plot on the first row, the last day on the last column when the
+    // documented width does not fit.
+    const CurveGeometry outer = CurveGeometry::forOuterSize(4680, 3195, 15, 15, 20, 304);
+    QCOMPARE(outer.L, 0);
+    QCOMPARE(outer.A, RoundHalfEven((3195 - 400) / 2 / 15.0));
+    QCOMPARE(outer.M, outer.A);
+    QCOMPARE(outer.S, 303.0 / 40);
+    QCOMPARE(CurveGeometry::forOuterSize(4680, 3195, 15, 15, 20, 340).S, 8.0);
 }
 
 // --- controls ----------------------------------------------------------------

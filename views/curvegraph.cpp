@@ -6,10 +6,13 @@
 #include "platform/picturebox.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,6 +23,9 @@ const QColor GridColor(150, 150, 150);
 constexpr double MinimumLineSpacing = 4;
 // Room kept between one day label and the next.
 constexpr double LabelGap = 2;
+// A line per day shows its dash pattern only when the day is wider than a
+// dash; narrower days are drawn column by column.
+constexpr double DashedDayWidth = 4;
 // Bars keep a pixel free on each side of their cell; narrower cells are
 // coloured column by column without gaps.
 constexpr double NarrowestBarCell = 3;
@@ -47,44 +53,64 @@ int niceStep(double atLeast)
     }
 }
 
-// The on and off lengths, in pixels, of the curves' dash styles at width 1.
-std::vector<int> dashPattern(Qt::PenStyle style)
+// Pixel columns drawn as vertical spans into a buffer that holds each column
+// contiguously, then turned into the picture in one copy: a span one pixel
+// wide painted straight into the picture would cost a call per row.
+class ColumnCanvas
 {
-    switch (style) {
-    case Qt::DashLine:
-        return {4, 2};
-    case Qt::DashDotLine:
-        return {4, 2, 1, 2};
-    case Qt::DashDotDotLine:
-        return {4, 2, 1, 2, 1, 2};
-    default:
-        return {1};
+public:
+    // Columns x0 to x1 of a picture of the given height.
+    ColumnCanvas(int x0, int x1, int height, QColor background)
+        : m_x0(x0)
+        , m_columns(std::max(0, x1 - x0 + 1))
+        , m_height(std::max(height, 1))
+        , m_buffer(m_height, std::max(m_columns, 1), QImage::Format_RGB32)
+    {
+        m_buffer.fill(background);
     }
-}
 
-bool dashOn(const std::vector<int> &pattern, int column)
-{
-    int period = 0;
-    for (int len : pattern)
-        period += len;
-    int at = column % period;
-    for (size_t k = 0; k < pattern.size(); ++k) {
-        if (at < pattern[k])
-            return k % 2 == 0;
-        at -= pattern[k];
+    // Rows y1 to y2, both rounded and included, as a filled box would be.
+    void span(int x, double y1, double y2, QRgb color)
+    {
+        const int column = x - m_x0;
+        if (column < 0 || column >= m_columns)
+            return;
+        int from = RoundHalfEven(y1);
+        int to = RoundHalfEven(y2);
+        if (from > to)
+            std::swap(from, to);
+        from = std::max(from, 0);
+        to = std::min(to, m_height - 1);
+        if (from > to)
+            return;
+        // Column c is scanline (columns - 1 - c), which a quarter turn clockwise
+        // puts at x = c, its pixel y at row y.
+        auto *line = reinterpret_cast<QRgb *>(m_buffer.scanLine(m_columns - 1 - column));
+        std::fill(line + from, line + to + 1, color);
     }
-    return true;
-}
+
+    void paintOn(PictureBox *picture) const
+    {
+        if (m_columns > 0)
+            picture->PaintPicture(m_buffer.transformed(QTransform().rotate(90)), m_x0, 0);
+    }
+
+private:
+    int m_x0;
+    int m_columns;
+    int m_height;
+    QImage m_buffer;
+};
 
 class Painter
 {
 public:
     Painter(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-            std::vector<CurveDay> days)
+            const CurveDays &days)
         : p(picture)
         , g(g)
         , o(options)
-        , days(std::move(days))
+        , days(days)
     {
     }
 
@@ -92,115 +118,168 @@ public:
 
 private:
     double y(double v) const { return g.M - g.A * v; }
-    // Days narrower than a pixel are drawn as one range per pixel column.
-    bool columnMode() const { return g.S < 1; }
+    // Days narrower than a dash are drawn as one range per pixel column.
+    bool columnMode() const { return g.S < DashedDayWidth; }
 
-    void bars();
+    void bars(ColumnCanvas *canvas);
     void meanCurve();
     void cycleCurve(int c, Qt::PenStyle style);
+    void curveColumns(ColumnCanvas &canvas);
     void grid();
 
-    // Calls out(column, lowest y, highest y) for each pixel column the
-    // curve crosses, each range reaching back to the previous day's value so
-    // that neighbouring columns join.
-    template<typename Value, typename Out>
-    void columns(Value value, Out out) const;
+    struct Range
+    {
+        double lo = 0;
+        double hi = 0;
+        bool set = false;
+        bool contains(const Range &r) const { return set && lo <= r.lo && r.hi <= hi; }
+    };
+    std::vector<Range> columnRanges(int curve) const;
 
     PictureBox *p;
     const CurveGeometry &g;
     const CurveGraphOptions &o;
-    std::vector<CurveDay> days;
+    const CurveDays &days;
 };
 
 void Painter::draw()
 {
     p->Cls();
     p->DrawWidth = 1;
+    // Narrow bar cells, and curves whose days are narrower than a dash, go
+    // into one buffer of pixel columns, copied into the picture before
+    // anything is drawn as lines; bars under curves drawn in columns go
+    // there too, as the copy covers the plot.
+    const bool barColumns = o.visible[4] && (g.S < NarrowestBarCell || columnMode());
+    std::optional<ColumnCanvas> canvas;
+    if (barColumns || columnMode())
+        canvas.emplace(g.L - 2, int(std::ceil(g.right())) + 2, p->height(), p->BackColor);
     if (o.visible[4])
-        bars();
-    if (o.visible[3]) {
-        p->DrawStyle = Qt::SolidLine;
-        p->DrawWidth = 2;
-        meanCurve();
+        bars(barColumns ? &*canvas : nullptr);
+    if (columnMode()) {
+        curveColumns(*canvas);
+        canvas->paintOn(p);
+    } else {
+        if (canvas)
+            canvas->paintOn(p);
+        if (o.visible[3]) {
+            p->DrawStyle = Qt::SolidLine;
+            p->DrawWidth = 2;
+            meanCurve();
+        }
+        p->DrawWidth = 1;
+        if (o.visible[0])
+            cycleCurve(0, Qt::DashLine);
+        if (o.visible[1])
+            cycleCurve(1, Qt::DashDotLine);
+        if (o.visible[2])
+            cycleCurve(2, Qt::DashDotDotLine);
     }
-    p->DrawWidth = 1;
-    if (o.visible[0])
-        cycleCurve(0, Qt::DashLine);
-    if (o.visible[1])
-        cycleCurve(1, Qt::DashDotLine);
-    if (o.visible[2])
-        cycleCurve(2, Qt::DashDotDotLine);
     grid();
     p->DrawStyle = Qt::SolidLine;
 }
 
-template<typename Value, typename Out>
-void Painter::columns(Value value, Out out) const
+// The rows a curve's polyline crosses in each pixel column: for every
+// segment, the part of it over each column it passes, so that columns a day
+// wide or more are joined like the lines would join them.
+std::vector<Painter::Range> Painter::columnRanges(int curve) const
 {
-    int column = int(std::floor(g.x(0)));
-    double lo = y(value(0));
-    double hi = lo;
+    const auto value = [&](int i) { return curve == 3 ? days[i].mean : days[i].cycle[curve]; };
+    const int first = int(std::floor(g.x(0)));
+    std::vector<Range> ranges(size_t(std::max(0, int(std::floor(g.right())) - first + 1)));
+    double xa = g.x(0);
+    double ya = y(value(0));
     for (int i = 1; i <= 2 * g.N; ++i) {
-        const int c = int(std::floor(g.x(i)));
-        const double yi = y(value(i));
-        if (c != column) {
-            out(column, lo, hi);
-            column = c;
-            lo = hi = y(value(i - 1));
+        const double xb = g.x(i);
+        const double yb = y(value(i));
+        const int qa = int(std::floor(xa));
+        const int qb = std::min(int(std::floor(xb)), first + int(ranges.size()) - 1);
+        for (int q = qa; q <= qb; ++q) {
+            const double t0 = std::clamp((q - xa) / (xb - xa), 0.0, 1.0);
+            const double t1 = std::clamp((q + 1 - xa) / (xb - xa), 0.0, 1.0);
+            const double y0 = ya + (yb - ya) * t0;
+            const double y1 = ya + (yb - ya) * t1;
+            Range &r = ranges[size_t(q - first)];
+            r.lo = r.set ? std::min({r.lo, y0, y1}) : std::min(y0, y1);
+            r.hi = r.set ? std::max({r.hi, y0, y1}) : std::max(y0, y1);
+            r.set = true;
         }
-        lo = std::min(lo, yi);
-        hi = std::max(hi, yi);
+        xa = xb;
+        ya = yb;
     }
-    out(column, lo, hi);
+    return ranges;
+}
+
+// Days narrower than a dash: each curve is the range of rows its line crosses
+// in a pixel column, a pixel taller at both ends, in the order of the lines
+// (the mean, then the three cycles), except that every fourth column puts
+// one of the four on top: where the ranges overlap, as they do when a column
+// spans whole periods, all four stay in sight, woven.
+void Painter::curveColumns(ColumnCanvas &canvas)
+{
+    const int order[4] = {3, 0, 1, 2};
+    std::array<std::vector<Range>, 4> ranges;
+    std::array<QRgb, 4> colours{};
+    for (int k = 0; k < 4; ++k) {
+        const int curve = order[k];
+        colours[k] = toQColor(o.colors[curve]).rgb();
+        if (o.visible[curve])
+            ranges[k] = columnRanges(curve);
+    }
+    const int first = int(std::floor(g.x(0)));
+    const size_t count = size_t(std::max(0, int(std::floor(g.right())) - first + 1));
+    for (size_t q = 0; q < count; ++q) {
+        const int x = first + int(q);
+        const int owner = ((x - g.L) % 4 + 4) % 4;
+        const auto at = [&](int k) {
+            Range r = ranges[k].empty() ? Range{} : ranges[k][q];
+            r.lo -= 1;
+            r.hi += 1;
+            return r;
+        };
+        const Range top = at(owner);
+        for (int k = 0; k < 4; ++k) {
+            const Range r = at(k);
+            // What the column's own curve covers would be painted over.
+            if (k != owner && r.set && !top.contains(r))
+                canvas.span(x, r.lo, r.hi, colours[k]);
+        }
+        if (top.set)
+            canvas.span(x, top.lo, top.hi, colours[owner]);
+    }
 }
 
 // One box per day cell, grey levels by cycle: red follows the physical, green
 // the emotional and blue the intellectual cycle, lighter for a better day.
-void Painter::bars()
+void Painter::bars(ColumnCanvas *canvas)
 {
     const int top = g.M - g.A;
     const int bottom = g.M + g.A;
-    if (g.S >= NarrowestBarCell) {
+    if (!canvas) {
         for (int i = 0; i < 2 * g.N; ++i)
             p->Box(g.x(i) + 1, bottom, g.x(i + 1) - 1, top, barColor(days[i]), true);
         return;
     }
     // Narrow cells: each pixel column inside the outer grid lines takes the
-    // average colour of the cells it covers; equal neighbours share one box.
-    const int first = g.L + 1;
+    // average colour of the cells it covers.
     const int last = int(std::ceil(g.right())) - 1;
-    QColor run;
-    int runStart = first;
-    for (int c = first; c <= last + 1; ++c) {
-        QColor color;
-        if (c <= last) {
-            const int from = std::clamp(int(std::floor((c - g.L) / g.S)), 0, 2 * g.N - 1);
-            const int to = std::clamp(int(std::ceil((c + 1 - g.L) / g.S)) - 1, from, 2 * g.N - 1);
-            int sum[3] = {0, 0, 0};
-            for (int i = from; i <= to; ++i)
-                for (int k = 0; k < 3; ++k)
-                    sum[k] += barChannel(days[i].bar[k]);
-            const double count = to - from + 1;
-            color = QColor(RoundHalfEven(sum[0] / count), RoundHalfEven(sum[1] / count),
-                           RoundHalfEven(sum[2] / count));
-        }
-        if (color != run || c > last) {
-            if (run.isValid())
-                p->Box(runStart, bottom, c - 1, top, run, true);
-            run = color;
-            runStart = c;
-        }
+    for (int c = g.L + 1; c <= last; ++c) {
+        const int from = std::clamp(int(std::floor((c - g.L) / g.S)), 0, 2 * g.N - 1);
+        const int to = std::clamp(int(std::ceil((c + 1 - g.L) / g.S)) - 1, from, 2 * g.N - 1);
+        int sum[3] = {0, 0, 0};
+        for (int i = from; i <= to; ++i)
+            for (int k = 0; k < 3; ++k)
+                sum[k] += barChannel(days[i].bar[k]);
+        const double count = to - from + 1;
+        canvas->span(c, top, bottom,
+                     qRgb(RoundHalfEven(sum[0] / count), RoundHalfEven(sum[1] / count),
+                          RoundHalfEven(sum[2] / count)));
     }
 }
 
 void Painter::meanCurve()
 {
     const QColor c = toQColor(o.colors[3]);
-    if (columnMode()) {
-        columns([&](int i) { return days[i].mean; },
-                [&](int x, double lo, double hi) { p->Box(x, lo, x + 1, hi, c, true); });
-        return;
-    }
     float x0 = float(g.L);
     float y0 = float(y(days[0].mean));
     for (int i = 1; i <= 2 * g.N; ++i) {
@@ -213,22 +292,11 @@ void Painter::meanCurve()
 }
 
 // Three segments per day, one pixel apart along the diagonal: a thick curve
-// that keeps its dash pattern, which a wider pen would fill in. In columns,
-// the same three ranges per column, the dash pattern running along x.
+// that keeps its dash pattern, which a wider pen would fill in.
 void Painter::cycleCurve(int cycle, Qt::PenStyle style)
 {
     const QColor c = toQColor(o.colors[cycle]);
     p->DrawStyle = style;
-    if (columnMode()) {
-        const std::vector<int> pattern = dashPattern(style);
-        columns([&](int i) { return days[i].cycle[cycle]; }, [&](int x, double lo, double hi) {
-            if (!dashOn(pattern, x - g.L))
-                return;
-            for (int d = -1; d <= 1; ++d)
-                p->Box(x + d, lo + d, x + d, hi + d, c, true);
-        });
-        return;
-    }
     float x0 = float(g.L);
     float y0 = float(y(days[0].cycle[cycle]));
     // Day 0 would only join the start point to itself.
@@ -313,11 +381,25 @@ CurveGeometry CurveGeometry::forPicture(int width, int height, int n)
     return g;
 }
 
+CurveGeometry CurveGeometry::forOuterSize(double widthTwips, double heightTwips, double twipsPerPixelX,
+                                          double twipsPerPixelY, int n, int drawingWidth)
+{
+    CurveGeometry g;
+    g.N = std::max(n, 1);
+    g.L = 0;
+    g.A = std::max(0, RoundHalfEven((heightTwips - 400) / 2 / twipsPerPixelY));
+    g.M = g.A;
+    g.S = RoundHalfEven(widthTwips / twipsPerPixelX / (2.0 * g.N));
+    g.fitToWidth(drawingWidth);
+    return g;
+}
+
 void CurveGeometry::fitToWidth(int width)
 {
     if (S >= 1 && right() <= width - 1)
         return;
-    S = std::max(0.0, (width - 2.0 * L) / (2.0 * N));
+    // Without margins the last day keeps the picture's last column.
+    S = std::max(0.0, (width - std::max(2.0 * L, 1.0)) / (2.0 * N));
 }
 
 CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth)
@@ -345,11 +427,30 @@ CurveSource PersonCurves(int32_t firstDay)
     };
 }
 
-void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-                    const CurveSource &values)
+CurveSource GroupCurves(std::vector<int32_t> firstDays)
 {
-    std::vector<CurveDay> days(size_t(2 * g.N + 1));
-    for (int i = 0; i <= 2 * g.N; ++i)
-        days[size_t(i)] = values(i);
-    Painter(picture, g, options, std::move(days)).draw();
+    return [members = std::move(firstDays)](int i) {
+        const GroupDay values = GroupValues(members, i);
+        CurveDay day;
+        day.cycle = values.cycle;
+        day.bar = values.cycle;
+        day.mean = values.mean;
+        return day;
+    };
+}
+
+CurveDays curveDays(const CurveSource &values, int n)
+{
+    CurveDays days(size_t(2 * std::max(n, 1) + 1));
+    for (size_t i = 0; i < days.size(); ++i)
+        days[i] = values(int(i));
+    return days;
+}
+
+void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
+                    const CurveDays &days)
+{
+    if (days.size() < size_t(2 * g.N + 1))
+        return;
+    Painter(picture, g, options, days).draw();
 }

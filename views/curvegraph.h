@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class PictureBox;
 
@@ -37,9 +38,16 @@ struct CurveGeometry
     // margins of a fortieth of each side, A half of what the vertical
     // margins leave, S = round((width - 2L) / (2N)); then fitted to the width.
     static CurveGeometry forPicture(int width, int height, int n);
+    // The system average graph's geometry, without margins, from the
+    // window's outer size in twips: L = 0, A = round((height - 400) / 2 /
+    // twips per pixel), M = A, S = round(width / twips per pixel / (2N));
+    // then fitted to the drawing's width in pixels.
+    static CurveGeometry forOuterSize(double widthTwips, double heightTwips, double twipsPerPixelX,
+                                      double twipsPerPixelY, int n, int drawingWidth);
     // Keeps S when the plot from L to L + 2N * S lies within a picture this
     // many pixels wide and S is at least 1; otherwise the days fill the plot
-    // between the margins exactly: S = (width - 2L) / (2N).
+    // between the margins exactly: S = (width - 2L) / (2N) (with L = 0, the
+    // last day on the last column: S = (width - 1) / (2N)).
     void fitToWidth(int width);
 };
 
@@ -58,6 +66,11 @@ using CurveSource = std::function<CurveDay(int day)>;
 // from the first day's phase, the mean averages the same three sines and the
 // bar channels follow them rounded to -1, 0 or +1.
 CurveSource PersonCurves(int32_t firstDay);
+
+// A group (a system's members, each by the day count of the first shown
+// day): every curve is the members' mean, and the bars take the mean cycle
+// values unrounded, so each channel lies anywhere from 115 to 140.
+CurveSource GroupCurves(std::vector<int32_t> firstDays);
 
 struct CurveGraphOptions
 {
@@ -82,6 +95,13 @@ struct CurveGridSteps
 };
 CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth);
 
-// Clears the picture and draws the whole graph.
+// The values of days 0 to 2N, each asked from the source once. A window
+// keeps them while its days stay the same, so a resize redraws without
+// computing a single value again.
+using CurveDays = std::vector<CurveDay>;
+CurveDays curveDays(const CurveSource &values, int n);
+
+// Clears the picture and draws the whole graph from the values of days 0 to
+// 2N of the geometry.
 void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-                    const CurveSource &values);
+                    const CurveDays &days);

@@ -470,6 +470,11 @@ void FGrph::DrawGraph()
     options.colors = m_localColors;
     options.indexPosition = m_localIndexPosition;
     options.firstDate = bio().CalcDate - m_geometry.N;
-    DrawCurveGraph(Picture1, m_geometry, options, PersonCurves(firstDrawnDay()));
+    const int32_t first = firstDrawnDay();
+    if (m_days.empty() || m_daysFrom != first || m_days.size() != size_t(2 * m_geometry.N + 1)) {
+        m_days = curveDays(PersonCurves(first), m_geometry.N);
+        m_daysFrom = first;
+    }
+    DrawCurveGraph(Picture1, m_geometry, options, m_days);
     showHelpText(generalHelp());
 }

@@ -105,6 +105,9 @@ private:
     // The day count of CalcDate - (LocalDaysAround + GraphSpan).
     int32_t m_firstDayNumber = 0;
     Geometry m_geometry;
+    // The values of the drawn days, kept while the first day and N stay.
+    CurveDays m_days;
+    int32_t m_daysFrom = 0;
     int m_drawCount = 0;
     // The sizes the layout last ran for, so that a redraw of a window sized
     // while hidden lays it out first.

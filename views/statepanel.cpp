@@ -3,6 +3,7 @@
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "platform/colors.h"
+#include "platform/dialogparts.h"
 #include "platform/host.h"
 #include "platform/twips.h"
 
@@ -21,39 +22,7 @@ constexpr int BarWidth = 375;
 constexpr std::array<int, 4> BarLefts{3000, 3480, 3960, 4560};
 constexpr std::array<StoredColor, 4> BarColors{ColorBlue, ColorRed, ColorGreen, ColorYellow};
 
-// A straight line between two points in twips, horizontal or vertical.
-class LineControl : public QWidget
-{
-public:
-    LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
-                Qt::PenStyle style)
-        : QWidget(parent)
-        , m_style(style)
-    {
-        setObjectName(name);
-        const int left = Twips::toPixelsX(std::min(x1, x2));
-        const int top = Twips::toPixelsY(std::min(y1, y2));
-        const int right = Twips::toPixelsX(std::max(x1, x2));
-        const int bottom = Twips::toPixelsY(std::max(y1, y2));
-        setGeometry(left, top, right - left + 1, bottom - top + 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QPen pen(palette().color(QPalette::WindowText), 1, m_style);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        if (width() >= height())
-            p.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
-        else
-            p.drawLine(QPointF(0.5, 0), QPointF(0.5, height()));
-    }
-
-private:
-    Qt::PenStyle m_style;
-};
+using DialogParts::LineControl;
 
 // A filled bar with a thin outline a shade darker than the bar, so even a
 // bar one or two pixels tall shows its colour.
@@ -126,10 +95,11 @@ StatePanel::StatePanel(QWidget *window, const Layout &layout)
 
     Command1 = new QPushButton(tr("&Chiudi"), window);
     Command2 = new QPushButton(tr("&?"), window);
-    Twips::place(Command1, QStringLiteral("Command1"), layout.closeLeft, 2280, 2175, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), layout.helpLeft, 2280, 2175, 375);
-    Twips::setClientSize(window, layout.clientWidth, layout.clientHeight);
-    window->setFixedSize(window->size());
+    Twips::placeAll({
+        {Command1, "Command1", layout.closeLeft, 2280, 2175, 375},
+        {Command2, "Command2", layout.helpLeft, 2280, 2175, 375},
+    });
+    Twips::setFixedClientSize(window, layout.clientWidth, layout.clientHeight);
 }
 
 StatePanel::BarTwips StatePanel::barFor(double value)
