@@ -46,18 +46,14 @@ void FGrphMed::showEvent(QShowEvent *event)
 void FGrphMed::Form_Resize()
 {
     Picture->setBounds(0, 0, width(), height());
-    // No margins: the first day on the left edge, +1 on the top edge. The
+    // No margins: the first day on the left edge, +1 on the top edge; the
     // 400 twips stand for the title bar and borders of the outer size.
     const QSize outer = ChildWindow::outerSize(this);
-    CurveGeometry g;
-    g.N = std::max(HalfSpan, 1);
-    g.L = 0;
-    g.A = RoundHalfEven((outer.height() * Twips::perPixelY() - 400) / 2 / Twips::perPixelY());
-    g.M = g.A;
-    g.S = RoundHalfEven(outer.width() / (2.0 * g.N));
-    // The outer width often runs the plot past the client area: then the
-    // days fill the client width exactly, as in the graph window.
-    g.fitToWidth(width());
+    // The outer width often runs the documented plot past the client area:
+    // then the days fill the client width exactly, as in the graph window.
+    const CurveGeometry g = CurveGeometry::forOuterSize(
+        outer.width() * Twips::perPixelX(), outer.height() * Twips::perPixelY(), Twips::perPixelX(),
+        Twips::perPixelY(), std::max(HalfSpan, 1), width());
     m_geometry = g;
     Aggiorna();
 }
@@ -80,12 +76,12 @@ void FGrphMed::Aggiorna()
     if (MemberDays.empty()) {
         // No members left: the grid alone.
         options.visible = {false, false, false, false, false};
-        DrawCurveGraph(Picture, g, options, [](int) { return CurveDay{}; });
+        DrawCurveGraph(Picture, g, options, CurveDays(size_t(2 * g.N + 1)));
         m_drawn = true;
         return;
     }
     const SystemSeries series = SystemMeanSeries(MemberDays, 2 * g.N + 1);
-    DrawCurveGraph(Picture, g, options, [&series](int i) {
+    const CurveSource source = [&series](int i) {
         const size_t d = size_t(i);
         CurveDay day;
         for (size_t c = 0; c < 3; ++c) {
@@ -95,6 +91,7 @@ void FGrphMed::Aggiorna()
         }
         day.mean = series.values[3][d];
         return day;
-    });
+    };
+    DrawCurveGraph(Picture, g, options, curveDays(source, g.N));
     m_drawn = true;
 }

@@ -982,7 +982,7 @@ void TestSystem::graphOneMemberAgainstSingle()
     reference.setDrawFont(w->Picture->drawFont());
     CurveGraphOptions options;
     options.firstDate = bio().CalcDate - 20;
-    DrawCurveGraph(&reference, g, options, PersonCurves(w->memberDays()[0]));
+    DrawCurveGraph(&reference, g, options, curveDays(PersonCurves(w->memberDays()[0]), g.N));
     const QImage ref = reference.image();
     const QImage got = w->Picture->image();
     int curvePixels = 0;
@@ -1093,7 +1093,7 @@ void TestSystem::graphDayWidthFits()
     if (documented >= 1 && documented * 2 * g.N <= w->Picture->width() - 1)
         QCOMPARE(g.S, documented);
     else
-        QCOMPARE(g.S, w->Picture->width() / (2.0 * g.N));
+        QCOMPARE(g.S, (w->Picture->width() - 1) / (2.0 * g.N));
 }
 
 // --- help buttons and closing ----------------------------------------------------
