@@ -49,7 +49,7 @@ void FGrphMed::Form_Resize()
     // No margins: the first day on the left edge, +1 on the top edge; the
     // 400 twips stand for the title bar and borders of the outer size.
     const QSize outer = ChildWindow::outerSize(this);
-    // The outer width often runs the documented plot past the client area:
+    // The outer width often runs the whole-pixel plot past the client area:
     // then the days fill the client width exactly, as in the graph window.
     const CurveGeometry g = CurveGeometry::forOuterSize(
         outer.width() * Twips::perPixelX(), outer.height() * Twips::perPixelY(), Twips::perPixelX(),

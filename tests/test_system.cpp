@@ -1088,10 +1088,10 @@ void TestSystem::graphDayWidthFits()
     QCOMPARE(g.N, 20 + daysAround);
     QVERIFY(g.S > 0);
     QVERIFY2(g.right() <= w->Picture->width(), qPrintable(QString::number(g.right())));
-    // Where the documented width fits, it is kept.
-    const double documented = RoundHalfEven(ChildWindow::outerSize(w).width() / (2.0 * g.N));
-    if (documented >= 1 && documented * 2 * g.N <= w->Picture->width() - 1)
-        QCOMPARE(g.S, documented);
+    // Where the whole-pixel width from the outer size fits, it is kept.
+    const double wholePixel = RoundHalfEven(ChildWindow::outerSize(w).width() / (2.0 * g.N));
+    if (wholePixel >= 1 && wholePixel * 2 * g.N <= w->Picture->width() - 1)
+        QCOMPARE(g.S, wholePixel);
     else
         QCOMPARE(g.S, (w->Picture->width() - 1) / (2.0 * g.N));
 }
