@@ -5,12 +5,12 @@
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
+#include "platform/dialogparts.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include <cmath>
@@ -63,7 +63,7 @@ FComp::FComp(QWidget *parent)
     Command2 = new QPushButton(tr("&?"), Frame1);
     Twips::place(Command1, QStringLiteral("Command1"), 4800, 240, 1695, 375);
     Twips::place(Command2, QStringLiteral("Command2"), 6600, 240, 1695, 375);
-    Command1->setDefault(true);
+    DialogParts::setDefaultButton(this, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Compat); });
 
@@ -102,16 +102,6 @@ FComp::~FComp() = default;
 QSize FComp::sizeHint() const
 {
     return QSize(Twips::toPixelsX(8655), Twips::toPixelsY(7350));
-}
-
-void FComp::keyPressEvent(QKeyEvent *event)
-{
-    // Enter closes the window, as its default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void FComp::resizeEvent(QResizeEvent *event)
