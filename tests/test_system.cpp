@@ -667,6 +667,10 @@ void TestSystem::compatPercentages_data()
     QTest::newRow("7 days") << 7
                             << QStringList{"Compatibilità: 48,90%", "Compatibilità fisica: 39,13%",
                                            "Compatibilità emotiva: 50,00%", "Compatibilità intellettiva: 57,58%"};
+    // More than 32767 days apart: the formula goes on with a wider difference.
+    QTest::newRow("40000 days") << 40000
+                                << QStringList{"Compatibilità: 54,65%", "Compatibilità fisica: 73,91%",
+                                               "Compatibilità emotiva: 14,29%", "Compatibilità intellettiva: 75,76%"};
 }
 
 void TestSystem::compatPercentages()
