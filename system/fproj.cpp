@@ -189,7 +189,6 @@ FProj::FProj(QWidget *parent)
     Label3 = label("Label3", QT_TR_NOOP("Previsioni"), 2280, 675);
 
     setMemberButtonsEnabled(false);
-    Command[1]->setDefault(false);
 
     connect(TabStrip1, &QTabWidget::tabBarClicked, this, &FProj::TabStrip1_Click);
     Twips::setClientSize(this, 7650, 8370);

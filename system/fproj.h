@@ -45,7 +45,7 @@ public:
     // Closes the window without the closing questions (CloseSystem).
     void closeWithoutQuestions();
 
-    // The member nodes in tree order, and a member's node (nullptr if none).
+    // The member node of a member (nullptr if none).
     QTreeWidgetItem *memberNode(const QString &name) const;
     // The icons of ImageList1, 1-based: 1 graph, 2 statistics, 3 forecast,
     // 4 member, 5 weekly.
