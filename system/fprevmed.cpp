@@ -4,11 +4,8 @@
 #include "core/dates.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
-#include "platform/twips.h"
 
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -16,47 +13,21 @@ namespace {
 constexpr size_t BusyMembers = 10000;
 } // namespace
 
+const ForecastPanel::Layout FPrevMed::DesignLayout{
+    4890, 2265, {2880, 2520, 1215}, {3960, 3960, 735},
+    {QT_TRANSLATE_NOOP("ForecastPanel", "Prossima inversione (Media = 0):"),
+     QT_TRANSLATE_NOOP("ForecastPanel", "Prossimo massimo (Media = 9):"),
+     QT_TRANSLATE_NOOP("ForecastPanel", "Prossimo minimo (Media = -9):")},
+    {2280, 2160, 2085}, 240, 2520};
+
 FPrevMed::FPrevMed(QWidget *parent)
     : QWidget(parent)
+    , m_panel(this, DesignLayout)
 {
     setObjectName(QStringLiteral("FPrevMed"));
     setWindowTitle(tr("Previsione di sistema"));
-    setFont(Twips::layoutFont());
-
-    Twips::place(new QLabel(tr("In data:"), this), QStringLiteral("Label4"), 2880, 120, 540, 195);
-    Twips::place(new QLabel(tr("Tra giorni:"), this), QStringLiteral("Label5"), 3960, 120, 705, 195);
-    struct Row
-    {
-        const char *label;
-        const char *caption;
-        int labelWidth;
-        int top;
-    };
-    const Row rows[3] = {
-        {"Label1", QT_TR_NOOP("Prossima inversione (Media = 0):"), 2280, 480},
-        {"Label2", QT_TR_NOOP("Prossimo massimo (Media = 9):"), 2160, 840},
-        {"Label3", QT_TR_NOOP("Prossimo minimo (Media = -9):"), 2085, 1200},
-    };
-    for (int k = 0; k < 3; ++k) {
-        const Row &r = rows[k];
-        Twips::place(new QLabel(tr(r.caption), this), QString::fromLatin1(r.label), 120, r.top, r.labelWidth, 195);
-        Dates[size_t(k)] = new QLineEdit(this);
-        Dates[size_t(k)]->setReadOnly(true);
-        Twips::place(Dates[size_t(k)], QStringLiteral("Text%1").arg(k + 1), 2520, r.top, 1215, 285);
-        Days[size_t(k)] = new QLineEdit(this);
-        Days[size_t(k)]->setReadOnly(true);
-        Twips::place(Days[size_t(k)], QStringLiteral("Text%1").arg(k + 4), 3960, r.top, 735, 285);
-    }
-
-    Command1 = new QPushButton(tr("&Chiudi"), this);
-    Command2 = new QPushButton(tr("&?"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 240, 1800, 2055, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 2520, 1800, 2055, 375);
-    connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Prev); });
-
-    Twips::setClientSize(this, 4890, 2265);
-    setFixedSize(size());
+    connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Prev); });
 
     m_dayCounts = SystemDayCounts(bio());
     m_calcDate = bio().CalcDate;
@@ -73,12 +44,9 @@ void FPrevMed::Aggiorna()
         QGuiApplication::restoreOverrideCursor();
     const std::array<std::optional<int32_t>, 3> rows{m_found.inversion, m_found.maximum, m_found.minimum};
     for (size_t k = 0; k < 3; ++k) {
-        if (rows[k]) {
-            Dates[k]->setText(shortDate(m_calcDate + *rows[k]));
-            Days[k]->setText(QString::number(*rows[k]));
-        } else {
-            Dates[k]->setText(tr("Mai"));
-            Days[k]->setText(tr("Mai"));
-        }
+        if (rows[k])
+            m_panel.showRow(int(k), shortDate(m_calcDate + *rows[k]), QString::number(*rows[k]));
+        else
+            m_panel.showRow(int(k), tr("Mai"), tr("Mai"));
     }
 }

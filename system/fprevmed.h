@@ -1,15 +1,13 @@
 #pragma once
 
 #include "core/systemmath.h"
+#include "views/forecastpanel.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-class QLineEdit;
-class QPushButton;
 
 // The system forecast: from the calculation date on (the date itself
 // included), the next sign change of the system mean, the next day it shows
@@ -27,12 +25,15 @@ public:
     const std::vector<int32_t> &dayCounts() const { return m_dayCounts; }
     const SystemForecastDays &found() const { return m_found; }
 
-    std::array<QLineEdit *, 3> Dates{}; // Text1, Text2, Text3
-    std::array<QLineEdit *, 3> Days{};  // Text4, Text5, Text6
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    // The client size, the columns (dates left of the days) and the buttons.
+    static const ForecastPanel::Layout DesignLayout;
+
+    // Text1 to Text3 (dates) and Text4 to Text6 (days).
+    const std::array<QLineEdit *, 3> &Dates() const { return m_panel.Dates; }
+    const std::array<QLineEdit *, 3> &Days() const { return m_panel.Days; }
 
 private:
+    ForecastPanel m_panel;
     std::vector<int32_t> m_dayCounts;
     DaySerial m_calcDate = 0;
     SystemForecastDays m_found;

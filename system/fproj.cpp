@@ -191,8 +191,7 @@ FProj::FProj(QWidget *parent)
     setMemberButtonsEnabled(false);
 
     connect(TabStrip1, &QTabWidget::tabBarClicked, this, &FProj::TabStrip1_Click);
-    Twips::setClientSize(this, 7650, 8370);
-    setFixedSize(size());
+    Twips::setFixedClientSize(this, 7650, 8370);
 
     // Opening puts the main window into system mode; a new system shows its
     // status at once.

@@ -813,8 +813,8 @@ void TestSystem::forecastOffsetZero()
     add(sys, QStringLiteral("Nove"), calc - nine);
     auto *w = new FPrevMed;
     QCOMPARE(w->windowTitle(), QStringLiteral("Previsione di sistema"));
-    QCOMPARE(w->Dates[1]->text(), shortDate(calc));
-    QCOMPARE(w->Days[1]->text(), QStringLiteral("0"));
+    QCOMPARE(w->Dates()[1]->text(), shortDate(calc));
+    QCOMPARE(w->Days()[1]->text(), QStringLiteral("0"));
     delete w;
 
     sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("Nove")));
@@ -822,8 +822,8 @@ void TestSystem::forecastOffsetZero()
     sys->Command7_Click();
     add(sys, QStringLiteral("Svolta"), calc - turn);
     w = new FPrevMed;
-    QCOMPARE(w->Dates[0]->text(), shortDate(calc));
-    QCOMPARE(w->Days[0]->text(), QStringLiteral("0"));
+    QCOMPARE(w->Dates()[0]->text(), shortDate(calc));
+    QCOMPARE(w->Days()[0]->text(), QStringLiteral("0"));
     delete w;
 }
 
@@ -842,11 +842,11 @@ void TestSystem::forecastNeverShowsMai()
     add(sys, QStringLiteral("A"), calc - 1000);
     add(sys, QStringLiteral("B"), calc - 1000 - apart);
     FPrevMed w;
-    QCOMPARE(w.Dates[1]->text(), QStringLiteral("Mai"));
-    QCOMPARE(w.Days[1]->text(), QStringLiteral("Mai"));
+    QCOMPARE(w.Dates()[1]->text(), QStringLiteral("Mai"));
+    QCOMPARE(w.Days()[1]->text(), QStringLiteral("Mai"));
     const SystemForecastDays expected = SystemForecastPlain(w.dayCounts());
     QCOMPARE(w.found(), expected);
-    QCOMPARE(w.Days[0]->text(), QString::number(*expected.inversion));
+    QCOMPARE(w.Days()[0]->text(), QString::number(*expected.inversion));
 }
 
 void TestSystem::forecastOneMemberAgainstSingle()
@@ -861,15 +861,15 @@ void TestSystem::forecastOneMemberAgainstSingle()
     int32_t k = 0;
     while (CycleAverage(c + k - 1) * CycleAverage(c + k) > 0)
         ++k;
-    QCOMPARE(w.Days[0]->text(), QString::number(k));
+    QCOMPARE(w.Days()[0]->text(), QString::number(k));
     if (k > 0)
         QCOMPARE(k, single.inversion);
-    QCOMPARE(w.Dates[0]->text(), shortDate(calc + k));
+    QCOMPARE(w.Dates()[0]->text(), shortDate(calc + k));
     int32_t m = 0;
     while (ScaledValue(CycleAverage(c + m)) != 9)
         ++m;
-    QCOMPARE(w.Days[1]->text(), QString::number(m));
-    QCOMPARE(w.Dates[1]->text(), shortDate(calc + m));
+    QCOMPARE(w.Days()[1]->text(), QString::number(m));
+    QCOMPARE(w.Dates()[1]->text(), shortDate(calc + m));
 }
 
 // --- system statistics ---------------------------------------------------------
