@@ -1383,6 +1383,8 @@ void TestSystem::screenshots()
         else if (name == QLatin1String("FPrevMed"))
             save(f->widget(), QStringLiteral("system-forecast.png"));
     }
+    sys->TreeView1_NodeClick(viewNode(sys, QStringLiteral("Anna Rossi"), 3));
+    save(windowsOf<FPrev>(main).constFirst(), QStringLiteral("member-forecast.png"));
     main->grab().save(folder + QStringLiteral("/system-main.png"));
 }
 
