@@ -440,6 +440,11 @@ void TestSystem::viewNodesOpenMemberWindows()
     QCOMPARE(bio().BirthDate, serial(2001, 1, 1));
     const int32_t annaStart = DayCount(serial(1981, 12, 25), serial(2024, 3, 15) - 20);
     QCOMPARE(bio().StartDayNumber, annaStart);
+    {
+        FGrphSet annasWeek; // built straight from Anna's day count
+        QCOMPARE(weeks[0]->weekDayCount(), annasWeek.weekDayCount());
+        QCOMPARE(weeks[0]->weekStart(), annasWeek.weekStart());
+    }
 
     // Each click opens a further window of the member clicked.
     w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Bruno"), 0));
