@@ -1,10 +1,10 @@
 // The system forecast and the average graph's mean series for 10, 1,000 and
 // 10,000 members, the straightforward evaluation (one sin per member, cycle
 // and day, the three searches one after another) next to the fast one, in
-// the same run. Two kinds of system: a typical one (birth dates spread over
-// ninety years, some members born after the calculation date) and the worst
+// the same run. Three kinds of system: a typical one (birth dates spread over
+// ninety years, some members born after the calculation date), the worst
 // case for the forecast, where no day shows 9 or -9 and all 22,000 offsets
-// are scanned. Before timing, every case checks that both evaluations give
+// are scanned, and members born within a week, whose 9 and -9 come early. Before timing, every case checks that both evaluations give
 // identical results; a summary of the ratios follows the benchmark table.
 
 #include "core/systemmath.h"
@@ -40,6 +40,18 @@ std::vector<int32_t> worstSystem(int members, unsigned seed)
     std::vector<int32_t> counts = typicalSystem(members, seed);
     for (size_t i = 1; i < counts.size(); i += 2)
         counts[i] = counts[i - 1] + 14;
+    return counts;
+}
+
+// Members born within a week of each other: the mean swings almost as far as
+// one person's, so the forecast finds its 9 and -9 early and stops there.
+std::vector<int32_t> alikeSystem(int members, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int32_t> days(0, 6);
+    std::vector<int32_t> counts(static_cast<size_t>(members));
+    for (int32_t &d : counts)
+        d = 12000 + days(random);
     return counts;
 }
 
@@ -94,13 +106,14 @@ int main(int argc, char **argv)
     for (int members : {10, 1000, 10000}) {
         cases.push_back({"typical/" + std::to_string(members), typicalSystem(members, 7u + unsigned(members)), {}});
         cases.push_back({"worst/" + std::to_string(members), worstSystem(members, 11u + unsigned(members)), {}});
+        cases.push_back({"alike/" + std::to_string(members), alikeSystem(members, 13u + unsigned(members)), {}});
     }
 
     bool identical = true;
     for (Case &c : cases) {
-        const SystemForecastDays plain = SystemForecastPlain(c.days);
-        const SystemForecastDays fast = SystemForecast(c.days);
-        const SystemForecastDays oneThread = SystemForecast(c.days, 1);
+        const SystemForecastDays plain = ForecastOfSystemPlain(c.days);
+        const SystemForecastDays fast = ForecastOfSystem(c.days);
+        const SystemForecastDays oneThread = ForecastOfSystem(c.days, 1);
         const bool forecastSame = plain == fast && plain == oneThread;
         const bool seriesSame = sameSeries(SystemMeanSeriesPlain(c.days, SeriesDays),
                                            SystemMeanSeries(c.days, SeriesDays));
@@ -116,15 +129,15 @@ int main(int argc, char **argv)
         const std::vector<int32_t> *days = &c.days;
         benchmark::RegisterBenchmark(("Forecast/Plain/" + c.name).c_str(), [days](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(SystemForecastPlain(*days));
+                benchmark::DoNotOptimize(ForecastOfSystemPlain(*days));
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Forecast/Fast/" + c.name).c_str(), [days](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(SystemForecast(*days));
+                benchmark::DoNotOptimize(ForecastOfSystem(*days));
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Forecast/Fast1/" + c.name).c_str(), [days](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(SystemForecast(*days, 1));
+                benchmark::DoNotOptimize(ForecastOfSystem(*days, 1));
         })->Unit(benchmark::kMillisecond);
     }
     for (const Case &c : cases) {
@@ -154,10 +167,12 @@ int main(int argc, char **argv)
         const auto one = reporter.times.find(group + "/Fast1/" + c.name);
         if (plain == reporter.times.end() || fast == reporter.times.end() || fast->second <= 0)
             return;
-        const double oneMs = one == reporter.times.end() ? 0 : one->second;
-        std::printf("%-24s %14.3f %12.3f %12.3f %9.1f %9.1f %s\n", (group + "/" + c.name).c_str(), plain->second,
-                    fast->second, oneMs, plain->second / fast->second, oneMs > 0 ? plain->second / oneMs : 0.0,
-                    group == "Forecast" ? c.forecast.c_str() : "");
+        std::printf("%-24s %14.3f %12.3f", (group + "/" + c.name).c_str(), plain->second, fast->second);
+        if (one != reporter.times.end() && one->second > 0)
+            std::printf(" %12.3f %9.1f %9.1f %s\n", one->second, plain->second / fast->second,
+                        plain->second / one->second, c.forecast.c_str());
+        else
+            std::printf(" %12s %9.1f %9s\n", "-", plain->second / fast->second, "-");
     };
     for (const Case &c : cases)
         row("Forecast", c);

@@ -9,12 +9,35 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 // Days evaluated together: one slice of a table per member and chunk.
 constexpr int ChunkDays = 512;
+
+// sums[t] += values[t], element by element, so each sum gets its additions
+// in member order. A vector addition adds each element exactly as a scalar
+// one does. The AVX2 version also leaves the vector registers clean
+// (vzeroupper) for the SSE code around it, which would otherwise run several
+// times slower after any library code that left them dirty.
+__attribute__((target_clones("avx2", "default"))) void addSlice(double *__restrict sums,
+                                                                 const double *__restrict values, int n)
+{
+    using Block = double __attribute__((vector_size(32)));
+    int t = 0;
+    for (; t + 4 <= n; t += 4) {
+        Block s, v;
+        std::memcpy(&s, sums + t, sizeof s);
+        std::memcpy(&v, values + t, sizeof v);
+        s += v;
+        std::memcpy(sums + t, &s, sizeof s);
+    }
+    for (; t < n; ++t)
+        sums[t] += values[t];
+}
 
 // The values of a function of the day count that depends only on the sign
 // of the day count and its truncating remainder modulo `period`, laid out so
@@ -61,26 +84,13 @@ public:
     }
 
 private:
-    // Element by element, so each sum gets its additions in member order.
-    static void addSlice(double *__restrict sums, const double *__restrict values, int n)
-    {
-        using Block = double __attribute__((vector_size(32)));
-        int t = 0;
-        for (; t + 4 <= n; t += 4) {
-            Block s, v;
-            std::memcpy(&s, sums + t, sizeof s);
-            std::memcpy(&v, values + t, sizeof v);
-            s += v;
-            std::memcpy(sums + t, &s, sizeof s);
-        }
-        for (; t < n; ++t)
-            sums[t] += values[t];
-    }
-
     int m_period;
     std::vector<double> m_pos;
     std::vector<double> m_neg;
 };
+
+// Chunks a forecast evaluates on the calling thread before it starts others.
+constexpr int FirstChunksAlone = 2;
 
 // One chunk's run: ChunkDays days plus the day before, which the inversion
 // search compares with.
@@ -105,14 +115,19 @@ const CycleTables &tables()
     return t;
 }
 
-// Runs `work` on `threads` threads (the calling one included).
+// Runs `work` on `threads` threads (the calling one included). The workers
+// share their chunks through a counter, so when the system refuses a thread
+// the others simply take its share.
 template<typename Work>
 void runWorkers(int threads, Work work)
 {
     std::vector<std::jthread> helpers;
     helpers.reserve(size_t(std::max(threads - 1, 0)));
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(work);
+    try {
+        for (int i = 1; i < threads; ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error &) {
+    }
     work();
 }
 
@@ -208,22 +223,9 @@ SystemSeries SystemMeanSeriesPlain(std::span<const int32_t> memberDays, int days
 
 SystemStatValues SystemStatistics(std::span<const int32_t> dayCounts)
 {
-    SystemStatValues v;
     if (dayCounts.empty())
-        return v;
-    for (const int32_t d : dayCounts) {
-        for (auto [values, day] : {std::pair{&v.today, d}, std::pair{&v.previous, d - 1}}) {
-            (*values)[0] += 10 * CycleValue(PeriodPhysical, day);
-            (*values)[1] += 10 * CycleValue(PeriodEmotional, day);
-            (*values)[2] += 10 * CycleValue(PeriodIntellectual, day);
-            (*values)[3] += 10 * CycleAverage(day);
-        }
-    }
-    for (std::array<double, 4> *values : {&v.today, &v.previous}) {
-        for (double &x : *values)
-            x /= double(dayCounts.size());
-    }
-    return v;
+        return {};
+    return MeanStateOfDay(std::vector<int32_t>(dayCounts.begin(), dayCounts.end()));
 }
 
 double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k)
@@ -236,45 +238,47 @@ double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k)
     return sum / double(dayCounts.size());
 }
 
-SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads)
+namespace {
+
+// The three searches over chunks of offsets. fill(first, means) writes the
+// means of the offsets first - 1 to first + ChunkDays - 1 into means[0] to
+// means[ChunkDays]; chunk c starts at c x ChunkDays. Chunks are taken in
+// increasing order and each finds, for every search, its first hit inside
+// it. Once every search has a hit in a chunk already taken (or is past its
+// limit), no further chunk can change an answer, so no further chunk is
+// taken. A search's answer is the hit of its lowest chunk with one, so it is
+// the first offset whatever thread computed which chunk.
+template<typename Fill>
+SystemForecastDays chunkedSearch(int threads, Fill fill)
 {
-    // Each chunk c holds the offsets c x ChunkDays onwards and finds, for
-    // each search, its first hit in the chunk. Chunks are taken in
-    // increasing order; once every search has a hit in a chunk already taken
-    // (or is past its limit), no further chunk can change an answer. The
-    // answer of a search is the hit of its lowest chunk with one, whatever
-    // thread computed it.
-    if (dayCounts.empty())
-        return {};
     constexpr int Inversion = 0, Maximum = 1, Minimum = 2;
-    const int limits[3] = {SystemInversionLimit, SystemForecastLimit, SystemForecastLimit};
+    const int32_t limits[3] = {SystemInversionLimit, SystemForecastLimit, SystemForecastLimit};
     const int chunkLimit[3] = {chunksFor(limits[0]), chunksFor(limits[1]), chunksFor(limits[2])};
     const int chunks = *std::max_element(std::begin(chunkLimit), std::end(chunkLimit));
 
     std::vector<std::array<int32_t, 3>> hits(static_cast<size_t>(chunks));
     std::atomic<int> firstHitChunk[3] = {chunkLimit[0], chunkLimit[1], chunkLimit[2]};
     std::atomic<int> next{0};
-    const DayTable &average = tables().average;
-    const double count = double(dayCounts.size());
 
-    runWorkers(workerCount(threads, chunks, dayCounts.size()), [&] {
+    // Takes the next chunk below `cap`, or -1 when none is left or no
+    // search needs it any more (the hits only move down, so a chunk not
+    // needed now is never needed).
+    const auto take = [&](int cap) {
+        int c = next.load();
+        while (c < cap && !next.compare_exchange_weak(c, c + 1)) {
+        }
+        if (c >= cap)
+            return -1;
+        int needed = 0;
+        for (const std::atomic<int> &h : firstHitChunk)
+            needed = std::max(needed, h.load());
+        return c < needed ? c : -1;
+    };
+    const auto work = [&](int cap) {
         double means[TableRun];
-        for (;;) {
-            const int c = next++;
-            int needed = 0;
-            for (const std::atomic<int> &h : firstHitChunk)
-                needed = std::max(needed, h.load());
-            if (c >= needed)
-                return;
-
-            // means[t] is the system mean of offset first - 1 + t.
+        for (int c = take(cap); c >= 0; c = take(cap)) {
             const int32_t first = c * ChunkDays;
-            std::fill(std::begin(means), std::end(means), 0.0);
-            for (const int32_t d : dayCounts)
-                average.addRun(int64_t(d) + first - 1, TableRun, means);
-            for (double &m : means)
-                m /= count;
-
+            fill(first, means);
             std::array<int32_t, 3> &hit = hits[size_t(c)];
             hit = {-1, -1, -1};
             for (int t = 1; t < TableRun; ++t) {
@@ -292,7 +296,15 @@ SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int thread
                     atomicMin(firstHitChunk[s], c);
             }
         }
-    });
+    };
+    // The first chunks on the calling thread alone: a system whose answers
+    // come early is done before any thread would have started.
+    work(FirstChunksAlone);
+    int needed = 0;
+    for (const std::atomic<int> &h : firstHitChunk)
+        needed = std::max(needed, h.load());
+    if (next.load() < needed)
+        runWorkers(std::clamp(threads, 1, chunks), [&] { work(chunks); });
 
     SystemForecastDays result;
     std::optional<int32_t> *answers[3] = {&result.inversion, &result.maximum, &result.minimum};
@@ -304,24 +316,55 @@ SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int thread
     return result;
 }
 
-SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts)
+} // namespace
+
+SystemForecastDays ForecastOfSystem(std::span<const int32_t> dayCounts, int threads)
+{
+    if (dayCounts.empty())
+        return {};
+    const DayTable &average = tables().average;
+    const double count = double(dayCounts.size());
+    const int chunks = chunksFor(SystemInversionLimit);
+    return chunkedSearch(workerCount(threads, chunks, dayCounts.size()), [&](int32_t first, double *means) {
+        std::fill(means, means + TableRun, 0.0);
+        for (const int32_t d : dayCounts)
+            average.addRun(int64_t(d) + first - 1, TableRun, means);
+        for (int t = 0; t < TableRun; ++t)
+            means[t] /= count;
+    });
+}
+
+SystemForecastDays ForecastOfSystemPlain(std::span<const int32_t> dayCounts)
+{
+    if (dayCounts.empty())
+        return {};
+    return SearchSystemForecast([dayCounts](int32_t k) { return SystemMeanAt(dayCounts, k); });
+}
+
+SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean)
 {
     SystemForecastDays result;
-    if (dayCounts.empty())
-        return result;
     int32_t k = 0;
-    while (k < SystemInversionLimit && SystemMeanAt(dayCounts, k - 1) * SystemMeanAt(dayCounts, k) > 0)
+    while (k < SystemInversionLimit && mean(k - 1) * mean(k) > 0)
         ++k;
     if (k < SystemInversionLimit)
         result.inversion = k;
     for (auto [answer, target] : {std::pair{&result.maximum, 9}, std::pair{&result.minimum, -9}}) {
         k = 0;
-        while (ScaledValue(SystemMeanAt(dayCounts, k)) != target && k < SystemForecastLimit + 1)
+        while (ScaledValue(mean(k)) != target && k < SystemForecastLimit + 1)
             ++k;
         if (k < SystemForecastLimit)
             *answer = k;
     }
     return result;
+}
+
+SystemForecastDays SearchSystemForecastChunked(const SystemMeanFunction &mean, int threads)
+{
+    return chunkedSearch(SystemThreadCount(threads), [&mean](int32_t first, double *means) {
+        for (int t = 0; t < TableRun; ++t)
+            means[t] = mean(first - 1 + t);
+    });
 }
 
 Compatibility CompatibilityOf(DaySerial firstBirth, DaySerial secondBirth)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/cycles.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -47,20 +50,17 @@ struct SystemSeries
 // day counts on day 0 (the graph's first shown day, CalcDate - N, so days =
 // 2N + 1): values[c][i] = (sum over j of CycleValue(P, memberDays[j] + i)) /
 // members, and values[3][i] the same with CycleAverage. Fast; threads = 0
-// uses the machine's cores.
+// uses the machine's cores for a large enough system.
 SystemSeries SystemMeanSeries(std::span<const int32_t> memberDays, int days, int threads = 0);
 // The same computed straightforwardly, one sin per member, cycle and day.
 SystemSeries SystemMeanSeriesPlain(std::span<const int32_t> memberDays, int days);
 
-// The statistics window's values: index 0 physical, 1 emotional, 2
-// intellectual, 3 mean; today from the day counts D of the calculation date,
-// previous from D - 1. Each is (sum over the members of 10 x CycleValue(P, D),
-// or 10 x CycleAverage(D)) / members: the shown number is RoundHalfEven of it.
-struct SystemStatValues
-{
-    std::array<double, 4> today{};
-    std::array<double, 4> previous{};
-};
+// The statistics window's values (MeanStateOfDay of core/cycles.h): index 0
+// physical, 1 emotional, 2 intellectual, 3 mean; today from the day counts D
+// of the calculation date, previous from D - 1. Each is (sum over the
+// members of 10 x CycleValue(P, D), or 10 x CycleAverage(D)) / members: the
+// shown number is RoundHalfEven of it.
+using SystemStatValues = DayState;
 SystemStatValues SystemStatistics(std::span<const int32_t> dayCounts);
 
 // The system mean for offset k days from the calculation date:
@@ -72,7 +72,7 @@ double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k);
 // a real system's mean changes sign within one common period, so it stops
 // after two: offsets 0 to 42503.
 inline constexpr int32_t SystemForecastLimit = 22000;
-inline constexpr int32_t SystemInversionLimit = 2 * 21252;
+inline constexpr int32_t SystemInversionLimit = 2 * CommonPeriod;
 
 // The three searches over the system mean m(k), from the calculation date's
 // day counts, each the offset found or nullopt ("Mai"):
@@ -90,11 +90,23 @@ struct SystemForecastDays
     bool operator==(const SystemForecastDays &) const = default;
 };
 
-// Fast: evaluates the offsets in chunks on up to `threads` threads (0 = the
-// machine's cores) and stops as soon as every search has its answer.
-SystemForecastDays SystemForecast(std::span<const int32_t> dayCounts, int threads = 0);
+// Fast: evaluates the offsets in chunks of 512 and stops as soon as every
+// search has its answer. The first two chunks run on the calling thread; the
+// rest on `threads` threads, or with 0 on the machine's cores when the
+// system is large enough (64 members a thread) to gain from them.
+SystemForecastDays ForecastOfSystem(std::span<const int32_t> dayCounts, int threads = 0);
 // The same as three straightforward loops, one system mean after another.
-SystemForecastDays SystemForecastPlain(std::span<const int32_t> dayCounts);
+// (The names differ from the ForecastRule SystemForecast of core/cycles.h,
+// whose searches have no bound on the inversion.)
+SystemForecastDays ForecastOfSystemPlain(std::span<const int32_t> dayCounts);
+
+// The same three searches over any mean of the offset (called from several
+// threads at once by the chunked one, so it must not keep state): straight
+// loops, and the chunked, threaded evaluation that ForecastOfSystem uses
+// (threads = 0: the machine's cores).
+using SystemMeanFunction = std::function<double(int32_t offset)>;
+SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean);
+SystemForecastDays SearchSystemForecastChunked(const SystemMeanFunction &mean, int threads = 0);
 
 // Compatibility of two members from their birth dates, in percent.
 // D = |second - first| in days (a 32-bit difference, so dates more than
