@@ -85,7 +85,7 @@ struct ForecastRule
 // (the mean shows 10 and -10 at most 1286 days apart).
 inline constexpr ForecastRule PersonForecast{1, 10, -10, 0};
 // A system: from the calculation date itself, 9 and -9, offsets 0 to 21999.
-inline constexpr ForecastRule SystemForecastRule{0, 9, -9, 22000};
+inline constexpr ForecastRule SystemForecast{0, 9, -9, 22000};
 
 // The first offset from start on at which mean(offset - 1) * mean(offset) is
 // 0 or negative: the mean changed sign, or one of the two is exactly 0.

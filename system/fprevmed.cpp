@@ -39,7 +39,7 @@ void FPrevMed::Aggiorna()
     const bool busy = m_dayCounts.size() >= BusyMembers;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_found = m_dayCounts.empty() ? SystemForecastDays{} : SystemForecast(m_dayCounts);
+    m_found = m_dayCounts.empty() ? SystemForecastDays{} : ForecastOfSystem(m_dayCounts);
     if (busy)
         QGuiApplication::restoreOverrideCursor();
     const std::array<std::optional<int32_t>, 3> rows{m_found.inversion, m_found.maximum, m_found.minimum};

@@ -23,7 +23,6 @@ FStatMed::FStatMed(QWidget *parent)
 void FStatMed::Aggiorna()
 {
     // The sums start at 0 at every load; an empty system shows zeros.
-    const SystemStatValues values = m_dayCounts.empty() ? SystemStatValues{} : SystemStatistics(m_dayCounts);
-    m_state = DayState{values.today, values.previous};
+    m_state = m_dayCounts.empty() ? DayState{} : SystemStatistics(m_dayCounts);
     m_panel.showValues(m_state);
 }

@@ -201,7 +201,7 @@ void TestCycles::searchLimit()
             return -0.9;
         return k < 0 ? -0.2 : 0.2;
     };
-    const Forecast f = SearchForecast(mean, SystemForecastRule);
+    const Forecast f = SearchForecast(mean, SystemForecast);
     QCOMPARE(f.inversion, 0);
     const std::optional<int32_t> max = expected < 0 ? std::nullopt : std::optional<int32_t>(expected);
     const std::optional<int32_t> min = expected < 0 || found + 1 >= 22000 ? std::nullopt

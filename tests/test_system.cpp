@@ -838,7 +838,7 @@ void TestSystem::forecastNeverShowsMai()
     int apart = 1;
     for (; apart < 400; ++apart) {
         const std::vector<int32_t> days{1000, 1000 + apart};
-        if (!SystemForecastPlain(days).maximum)
+        if (!ForecastOfSystemPlain(days).maximum)
             break;
     }
     QVERIFY(apart < 400);
@@ -849,7 +849,7 @@ void TestSystem::forecastNeverShowsMai()
     FPrevMed w;
     QCOMPARE(w.Dates()[1]->text(), QStringLiteral("Mai"));
     QCOMPARE(w.Days()[1]->text(), QStringLiteral("Mai"));
-    const SystemForecastDays expected = SystemForecastPlain(w.dayCounts());
+    const SystemForecastDays expected = ForecastOfSystemPlain(w.dayCounts());
     QCOMPARE(w.found(), expected);
     QCOMPARE(w.Days()[0]->text(), QString::number(*expected.inversion));
 }
