@@ -2,6 +2,7 @@
 
 #include "core/biostate.h"
 #include "core/cyclemath.h"
+#include "core/cycles.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
@@ -258,13 +259,13 @@ void FComp::drawChart(int n)
     const StoredColor firstColor = bio().CurveColors[size_t(ColorIndex[size_t(n)])];
     for (int p = 0; p < 2; ++p) {
         const QColor color = toQColor(p == 0 ? firstColor : SecondPersonColor(firstColor));
-        const int32_t days = PersonDays[size_t(p)];
+        // Each curve steps from the person's phase on the calculation date;
+        // the mean adds emotional, physical and intellectual in that order.
+        const CyclePhases phases(PersonDays[size_t(p)]);
         const auto value = [&](int d) {
             if (n == 0)
-                return (std::sin(k28 * ((days % PeriodEmotional) + d)) + std::sin(k23 * ((days % PeriodPhysical) + d))
-                        + std::sin(k33 * ((days % PeriodIntellectual) + d)))
-                       / 3;
-            return std::sin(stepConstant(period) * ((days % period) + d));
+                return (phases.value(1, d) + phases.value(0, d) + phases.value(2, d)) / 3;
+            return phases.value(n - 1, d);
         };
         const int passes = n == 0 ? 1 : 3;
         for (int pass = 0; pass < passes; ++pass) {
