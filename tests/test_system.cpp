@@ -100,7 +100,7 @@ private slots:
     void nodeIdentityBesidePrefixedNames();
     void closingQuestions();
     void closingWithFailedSave();
-    void exportWithoutExportWindowUnlocks();
+    void exportLocksTheSystemUntilItsWindowCloses();
     void saveMemberAsBiorhythm();
     void saveAsMakesNewFileCurrent();
 
@@ -563,7 +563,7 @@ void TestSystem::closingWithFailedSave()
     QCOMPARE(bio().SystemFilePath, blocked);
 }
 
-void TestSystem::exportWithoutExportWindowUnlocks()
+void TestSystem::exportLocksTheSystemUntilItsWindowCloses()
 {
     MDIForm1 *main = m_env->mainWindow();
     FProj *w = openSystem();
@@ -575,21 +575,49 @@ void TestSystem::exportWithoutExportWindowUnlocks()
     const QString printNotice = QStringLiteral(
         "Durante la procedura per la stampa non sarà possibile effettuare cambiamenti sul sistema.\nIl controllo "
         "del sistema sarà ripristinato con la chiusura della finestra di stampa.");
-    for (const auto &[button, text] : {std::pair{12, notice}, std::pair{14, notice}, std::pair{15, printNotice}}) {
+    const auto unlocked = [&] {
+        return w->isEnabled() && ChildWindow::frameOf(w)->isEnabled() && main->toolbar()->isEnabled()
+               && main->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled();
+    };
+    struct Case
+    {
+        int button;
+        QString text;
+        Host::Shared window;
+        QString caption;
+    };
+    const Case cases[] = {
+        {12, notice, Host::Shared::Export, QStringLiteral("Esportazione bioritmo di Anna")},
+        {14, notice, Host::Shared::Export, QStringLiteral("Esportazione del sistema")},
+        {15, printNotice, Host::Shared::Print, QStringLiteral("Stampa bioritmo di Anna")},
+    };
+    for (const Case &c : cases) {
         m_env->prompts().clear();
-        w->Command[size_t(button)]->click();
-        QCOMPARE(m_env->prompts().texts(), (QStringList{text, QStringLiteral("Attualmente non disponibile.")}));
-        QCOMPARE(m_env->prompts().titles(), (QStringList{QStringLiteral("Avviso"), QStringLiteral("Non disponibile")}));
-        QVERIFY(w->isEnabled());
-        QVERIFY(ChildWindow::frameOf(w)->isEnabled());
-        QVERIFY(main->toolbar()->isEnabled());
-        QVERIFY(main->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled());
-        QVERIFY(!bio().SystemExportMode);
+        bio().PersonName = QStringLiteral("Altro");
+        w->Command[size_t(c.button)]->click();
+        QCOMPARE(m_env->prompts().texts().value(0), c.text);
+        QCOMPARE(m_env->prompts().titles().value(0), QStringLiteral("Avviso"));
+        if (c.button != 14) {
+            // Export and print load the member.
+            QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+            QCOMPARE(bio().BirthDate, serial(1981, 12, 25));
+            QCOMPARE(bio().StartDayNumber, DayCount(serial(1981, 12, 25), bio().CalcDate - 20));
+        }
+        QPointer<QWidget> shown = main->sharedWindow(c.window, false);
+        if (!shown) {
+            // Without the export and print windows the system is never left locked.
+            QCOMPARE(m_env->prompts().texts().value(1), QStringLiteral("Attualmente non disponibile."));
+            QVERIFY(unlocked());
+            QVERIFY(!bio().SystemExportMode);
+            continue;
+        }
+        QCOMPARE(shown->windowTitle(), c.caption);
+        QCOMPARE(bio().SystemExportMode, c.button == 14);
+        QVERIFY(!unlocked());
+        ChildWindow::close(shown);
+        flushDeletes();
+        QVERIFY(unlocked());
     }
-    // Export and print load the member.
-    QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
-    QCOMPARE(bio().BirthDate, serial(1981, 12, 25));
-    QCOMPARE(bio().StartDayNumber, DayCount(serial(1981, 12, 25), bio().CalcDate - 20));
 }
 
 void TestSystem::saveMemberAsBiorhythm()
