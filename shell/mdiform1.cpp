@@ -10,6 +10,8 @@
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
+#include "system/fcomp.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -514,13 +516,15 @@ QWidget *MDIForm1::sharedWindow(Shared which, bool create)
     case Shared::OptionsHub:
         return optionsHub(create);
     case Shared::Input:
-        return inputDialog();
+        return create ? openInputDialog() : inputDialog();
     case Shared::FastStart:
         return fastStartWindow();
     case Shared::About:
         return aboutBox();
     case Shared::System:
+        return systemWindow(create);
     case Shared::Compat:
+        return compatWindow(create);
     case Shared::Export:
     case Shared::Print:
         break;
@@ -597,6 +601,9 @@ QString MDIForm1::withEnding(const QString &path, const QString &ending)
 void MDIForm1::endProgram()
 {
     m_ended = true;
+    // Ending the program asks nothing more, the system window included.
+    if (FProj *system = FProj::current())
+        system->closeWithoutQuestions();
     m_area->closeAllSubWindows();
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isWindow())

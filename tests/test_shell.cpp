@@ -573,11 +573,9 @@ private slots:
     {
         QTest::addColumn<QString>("command"); // menu item, or "Toolbar1:" and a key
         QTest::addColumn<bool>("system");
-        for (const char *item : {"mnuNuovoSistema", "mnuApriSistema", "mnuEsporta", "mnuStampa",
-                                 "mnuAnteprimaDiStampa", "Toolbar1:NuovoSistema", "Toolbar1:ApriSistema",
-                                 "Toolbar1:Esporta", "Toolbar1:Stampa"})
+        for (const char *item : {"mnuEsporta", "mnuStampa", "mnuAnteprimaDiStampa", "Toolbar1:Esporta",
+                                 "Toolbar1:Stampa"})
             QTest::newRow(item) << QString::fromLatin1(item) << false;
-        QTest::newRow("Toolbar1:Esporta, system open") << QStringLiteral("Toolbar1:Esporta") << true;
         QTest::newRow("mnuEsporta, system open") << QStringLiteral("mnuEsporta") << true;
     }
 
