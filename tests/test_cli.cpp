@@ -13,6 +13,9 @@
 #include "platform/osservices.h"
 #include "shell/mdiform1.h"
 #include "tests/testsupport.h"
+#include "system/fcomp.h"
+#include "system/fprevmed.h"
+#include "system/fstatmed.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
 #include "views/weekpicture.h"
@@ -21,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -121,6 +125,8 @@ private slots:
     void settimana();
     void sistema();
     void sistemaOfOne();
+    void systemAgainstWindows_data();
+    void systemAgainstWindows();
     void compatibilita_data();
     void compatibilita();
     void critici();
@@ -396,6 +402,80 @@ void TestCli::sistemaOfOne()
     QCOMPARE(f[QStringLiteral("massimo")].toObject()[QStringLiteral("tra_giorni")].toInt(), *plain.maximum);
     QCOMPARE(f[QStringLiteral("minimo")].toObject()[QStringLiteral("tra_giorni")].toInt(), *plain.minimum);
     QVERIFY(r.out.contains(QStringLiteral("Prossimo massimo (Media = 9):     %1").arg(shortDate(serial(2024, 3, 15) + *plain.maximum))));
+}
+
+void TestCli::systemAgainstWindows_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("fixture") << GroupOsy;
+    QTest::newRow("two, one not yet born")
+        << QByteArray("2\r\n\"Ugo\",#1950-02-28#\r\n\"Eva\",#2031-07-04#\r\n#2024-03-15#\r\n");
+    QTest::newRow("four, far apart")
+        << QByteArray("4\r\n\"A\",#1901-01-01#\r\n\"B\",#1999-12-31#\r\n\"C\",#2000-01-14#\r\n"
+                      "\"D\",#1977-08-08#\r\n#2099-06-30#\r\n");
+}
+
+// The system statistics, forecast and compatibility windows and the
+// companion show the same numbers for the same system file.
+void TestCli::systemAgainstWindows()
+{
+    QFETCH(QByteArray, file);
+    const QString path = m_env->writeFile(QStringLiteral("sistema.osy"), file);
+    QCOMPARE(ReadSystemFile(path, bio()), ReadResult::Ok);
+    bio().SystemOpen = true;
+    const QJsonObject j = runCli({QStringLiteral("sistema"), path, QStringLiteral("--json")}).json();
+    const QString text = runCli({QStringLiteral("sistema"), path}).out;
+
+    FStatMed stat;
+    const QJsonObject stats = j[QStringLiteral("statistiche")].toObject();
+    const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
+    for (int k = 0; k < 4; ++k) {
+        const QJsonObject v = stats[QLatin1String(keys[k])].toObject();
+        QCOMPARE(stat.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(k + 2))->text(),
+                 QString::number(v[QStringLiteral("valore")].toInt()));
+        QCOMPARE(v[QStringLiteral("esatto")].toDouble(), stat.shown().today[size_t(k)]);
+        QCOMPARE(v[QStringLiteral("precedente")].toDouble(), stat.shown().previous[size_t(k)]);
+        QCOMPARE(v[QStringLiteral("tendenza")].toString(),
+                 stat.shown().rising(k) ? QStringLiteral("salita") : QStringLiteral("discesa"));
+    }
+
+    FPrevMed prev;
+    const QJsonObject f = j[QStringLiteral("previsione")].toObject();
+    const char *rows[] = {"inversione", "massimo", "minimo"};
+    for (int k = 0; k < 3; ++k) {
+        const QJsonValue days = f[QLatin1String(rows[k])].toObject()[QStringLiteral("tra_giorni")];
+        const QString shownDays = prev.Days()[size_t(k)]->text();
+        const QString shownDate = prev.Dates()[size_t(k)]->text();
+        QCOMPARE(days.isNull() ? QStringLiteral("Mai") : QString::number(days.toInt()), shownDays);
+        QVERIFY2(text.contains(QStringLiteral("  ") + shownDate + QStringLiteral(" ")), qPrintable(shownDate));
+    }
+
+    FComp comp;
+    int compared = 0;
+    for (int second = 0; second < bio().SystemCount; ++second) {
+        comp.Combo1->setCurrentIndex(0);
+        comp.Combo1_Click();
+        comp.Combo2->setCurrentIndex(second);
+        comp.Combo2_Click();
+        const QString first = bio().SystemEntries[0].Name;
+        const QString other = bio().SystemEntries[size_t(second)].Name;
+        const QJsonObject c = runCli({QStringLiteral("compatibilita"), path, first, other, QStringLiteral("--json")}).json();
+        QCOMPARE(c[QStringLiteral("fisica")].toDouble(), comp.compatibility().physical);
+        QCOMPARE(c[QStringLiteral("emotiva")].toDouble(), comp.compatibility().emotional);
+        QCOMPARE(c[QStringLiteral("intellettiva")].toDouble(), comp.compatibility().intellectual);
+        QCOMPARE(c[QStringLiteral("complessiva")].toDouble(), double(comp.compatibility().overall));
+        const QString out = runCli({QStringLiteral("compatibilita"), path, first, other}).out;
+        for (int n = 0; n < 4; ++n) {
+            // The window writes "Compatibilità fisica: 91,30%" on its picture.
+            const QString written = comp.pictureText(n);
+            if (written.isEmpty())
+                continue; // a person born on the calculation date counts as not chosen
+            QVERIFY2(out.contains(written.section(QLatin1Char(' '), -1) + QLatin1Char('\n')), qPrintable(written));
+            QVERIFY2(out.contains(written.section(QLatin1Char(' '), 0, -2)), qPrintable(written));
+            ++compared;
+        }
+    }
+    QVERIFY(compared >= 4);
 }
 
 void TestCli::compatibilita_data()
