@@ -18,6 +18,8 @@ class QToolBar;
 class QToolButton;
 
 class FAbout;
+class FEspBio;
+class FStampaBio;
 class FFastStart;
 class FGrph;
 class FGrphSet;
@@ -182,4 +184,6 @@ private:
     QPointer<FIns> m_ins;
     QPointer<FFastStart> m_fast;
     QPointer<FAbout> m_about;
+    QPointer<FEspBio> m_export;
+    QPointer<FStampaBio> m_print;
 };
