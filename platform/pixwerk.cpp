@@ -5,6 +5,33 @@
 
 namespace Pixwerk {
 
+namespace {
+
+// The colours of an image when it has at most 256 of them, else none. Runs
+// of equal pixels are looked up once, so a drawing of flat colours costs
+// little more than one pass over its pixels.
+QList<QRgb> exactPalette(const QImage &rgb)
+{
+    QList<QRgb> palette;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        QRgb last = line[0] ^ 1u;
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (line[x] == last)
+                continue;
+            last = line[x];
+            if (!palette.contains(last)) {
+                if (palette.size() == 256)
+                    return {};
+                palette.append(last);
+            }
+        }
+    }
+    return palette;
+}
+
+} // namespace
+
 int ExportPng(const QImage &image, const QString &path)
 {
     if (image.isNull())
@@ -17,8 +44,12 @@ int ExportPng(const QImage &image, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return FileCreateFailed;
+    // An image of at most 256 colours is written with an exact palette:
+    // smaller and quicker to compress than 24-bit pixels, and the same picture.
+    const QList<QRgb> palette = exactPalette(rgb);
+    const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
     QImageWriter writer(&file, "png");
-    if (!writer.write(rgb)) {
+    if (out.isNull() || !writer.write(out)) {
         file.cancelWriting();
         return ImageWriteFailed;
     }

@@ -13,6 +13,7 @@
 #include "platform/browser.h"
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
+#include "platform/pixwerk.h"
 #include "platform/twips.h"
 #include "shell/mdiform1.h"
 #include "views/fgrph.h"
@@ -270,6 +271,8 @@ private slots:
     void pageLines_data();
     void pageLines();
     void pageBytes();
+    void pngKeepsThePicture_data();
+    void pngKeepsThePicture();
 
     // the export window
     void exportWindowOpening();
@@ -476,6 +479,31 @@ void TestExport::pageBytes()
     QCOMPARE(lines[17], "<TR><TD><B>Nome: </B>" + name + "</TD></TR>\r");
     QCOMPARE(lines[18], QByteArray("<TR><TD><B>Data di nascita: </B>luned\xEC 1 gennaio 1990</TD></TR>\r"));
     QCOMPARE(lines[24], QByteArray("<TR><TD align=\"center\"><IMG src=\"a&lt;b&gt;&amp;&quot;_01-01-2024_grafico.png\" alt=\"\" border=\"1\"></TD></TR>\r"));
+}
+
+void TestExport::pngKeepsThePicture_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::newRow("a few flat colours") << 3;
+    QTest::newRow("exactly 256") << 256;
+    QTest::newRow("more than a palette holds") << 1000;
+}
+
+void TestExport::pngKeepsThePicture()
+{
+    QFETCH(int, colours);
+    QImage picture(200, 50, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int c = (y * picture.width() + x) % colours;
+            picture.setPixel(x, y, qRgb(c % 256, (c * 7) % 256, c / 256 * 60));
+        }
+    const QString path = m_out->filePath(QStringLiteral("p.png"));
+    QCOMPARE(Pixwerk::ExportPng(picture, path), int(Pixwerk::Ok));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), picture);
+    // The codes the export log relies on.
+    QCOMPARE(Pixwerk::ExportPng(QImage(), path), int(Pixwerk::ImageInitFailed));
+    QCOMPARE(Pixwerk::ExportPng(picture, m_out->filePath(QStringLiteral("missing/p.png"))), int(Pixwerk::FileCreateFailed));
 }
 
 // --- the export window ------------------------------------------------------------
