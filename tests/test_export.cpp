@@ -320,6 +320,19 @@ void TestExport::init()
 
 void TestExport::cleanup()
 {
+    // ONDARA_EXPORT_KEEP=<folder> keeps each test's export folder, the
+    // printed PDF and pictures of the windows, to look at them.
+    if (const QString keep = qEnvironmentVariable("ONDARA_EXPORT_KEEP"); !keep.isEmpty() && !bio().ExportDir.isEmpty()) {
+        QDir target(keep);
+        const QString sub = QString::fromLatin1(QTest::currentTestFunction());
+        target.mkpath(sub);
+        for (const QString &f : exportFiles())
+            QFile::copy(QDir(bio().ExportDir).filePath(f), target.filePath(sub + QLatin1Char('/') + f));
+        QFile::copy(Browser::pdfOutput(), target.filePath(sub + QStringLiteral("/stampa.pdf")));
+        for (const char *name : {"FEspBio", "FEsp", "FStampaBio"})
+            if (auto *w = findWidget(QString::fromLatin1(name)); w && w->isVisible())
+                w->grab().save(target.filePath(sub + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
     Browser::setPdfOutput(QString());
     Os::setScreenSizeTwips(QSize());
     m_out.reset();
@@ -911,8 +924,6 @@ void TestExport::printToPdf()
     QVERIFY(pixelsOf(page, qRgb(0xDD, 0xDD, 0xFF)) > page.width() * page.height() / 10);
     QVERIFY(pixelsOf(page, qRgb(0xCC, 0xCC, 0xFF)) > 1000);
     QVERIFY(pixelsOf(page, qRgb(0, 0, 0), 40) > 500);
-    if (qEnvironmentVariableIsSet("ONDARA_KEEP_PDF"))
-        page.save(qEnvironmentVariable("ONDARA_KEEP_PDF"));
 }
 
 void TestExport::previewToPdf()
