@@ -71,6 +71,21 @@ T *sharedView(Host::Shared which)
     return host ? host->shared<T>(which, true) : nullptr;
 }
 
+// Closes a view window the export pictured and frees it at once: closed
+// windows are otherwise deleted only when the event loop runs again, and a
+// system run pictures two windows per member before that.
+void discardView(QWidget *view)
+{
+    if (!view)
+        return;
+    QPointer<QWidget> frame = ChildWindow::frameOf(view);
+    if (!frame)
+        frame = view;
+    const bool deletedOnClose = frame->testAttribute(Qt::WA_DeleteOnClose);
+    if (ChildWindow::close(view) && deletedOnClose && frame)
+        delete frame;
+}
+
 } // namespace
 
 void ReleaseSystemControls()
@@ -291,7 +306,7 @@ void FEspBio::exportGraph()
     m_currentFile = m_prefixPath + ExportNames::graphEnding();
     m_lastResult = m_progress->Esporta(picture, m_currentFile, tr("Esportazione grafico in corso..."));
     logItem(tr("Grafico di ") + bio().PersonName + tr(" --> "), m_lastResult);
-    ChildWindow::close(graph);
+    discardView(graph);
 }
 
 void FEspBio::exportWeek()
@@ -315,7 +330,7 @@ void FEspBio::exportWeek()
                                                + tr(" in corso..."));
         logItem(tr("Stato settimanale di ") + bio().PersonName + tr(" --> "), m_lastResult);
     }
-    ChildWindow::close(week);
+    discardView(week);
 }
 
 void FEspBio::writePage()

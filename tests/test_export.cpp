@@ -769,6 +769,10 @@ void TestExport::systemExport()
     QCOMPARE(s.BirthDate, serialFromDate(QDate(2001, 2, 28)));
     QCOMPARE(s.StartDayNumber, ComputeStartDayNumber(s));
     QVERIFY(!s.SystemExportMode);
+    // The pictured windows are gone already, not piled up until the event
+    // loop runs (three pictures' worth of memory per member).
+    QCOMPARE(MDIForm1::instance()->findChildren<FGrph *>().size(), 0);
+    QCOMPARE(MDIForm1::instance()->findChildren<FGrphSet *>().size(), 0);
     // Each member's page is its own.
     const QByteArray page = m_env->readFile(QDir(s.ExportDir).filePath(expected.filter(QStringLiteral("Bruno")).filter(QStringLiteral("Riepilogo")).first()));
     QVERIFY(page.contains("<B>Nome: </B>Bruno</TD>"));
