@@ -4,6 +4,7 @@
 // images with a plain QImage::save in the same run. A summary of the figures
 // is printed after the benchmark table.
 
+#include "bench/summaryreporter.h"
 #include "core/biostate.h"
 #include "core/dates.h"
 #include "export/fespbio.h"
@@ -22,24 +23,21 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImageWriter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -109,24 +107,6 @@ qint64 folderBytes(const QString &folder, const QString &pattern)
     return n;
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    SummaryReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times; // milliseconds
-};
 
 } // namespace
 
@@ -251,10 +231,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto t = [&](const char *name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    const auto t = [&](const char *name) { return reporter.time(name); };
     const double run = t("Web/FEspBio/six_files");
     const double reference = t("Web/Reference/qimage_save");
     std::printf("\nimages %d x %d (graph), %d x %d (weekly, each)\n", pictures[0].width(), pictures[0].height(),

@@ -122,13 +122,7 @@ FEspBio::FEspBio(QWidget *parent)
     Label1 = new QLabel(tr("Stato delle operazioni"), this);
     List1 = new QListWidget(this);
 
-    struct Placement
-    {
-        QWidget *control;
-        const char *name;
-        int left, top, width, height;
-    };
-    const Placement table[] = {
+    Twips::place({
         {Check1, "Check1", 240, 240, 975, 255},
         {Check2, "Check2", 240, 600, 1455, 255},
         {Check3, "Check3", 240, 960, 2055, 195},
@@ -139,9 +133,7 @@ FEspBio::FEspBio(QWidget *parent)
         {Command3, "Command3", 3960, 1440, 1815, 375},
         {Label1, "Label1", 120, 2040, 1515, 195},
         {List1, "List1", 120, 2280, 5775, 1620},
-    };
-    for (const Placement &p : table)
-        Twips::place(p.control, QString::fromLatin1(p.name), p.left, p.top, p.width, p.height);
+    });
     Twips::setClientSize(this, 6060, 4035);
     setFixedSize(size());
 

@@ -45,13 +45,7 @@ FStampaBio::FStampaBio(QWidget *parent)
     Command3 = new QPushButton(tr("&?"), this);
     WebBrowser1 = new Browser(this);
 
-    struct Placement
-    {
-        QWidget *control;
-        const char *name;
-        int left, top, width, height;
-    };
-    const Placement table[] = {
+    Twips::place({
         {Label2, "Label2", 1200, 240, 2160, 195},
         {Check1, "Check1", 1440, 600, 2655, 195},
         {Check2, "Check2", 1680, 960, 855, 195},
@@ -60,9 +54,7 @@ FStampaBio::FStampaBio(QWidget *parent)
         {Command2, "Command2", 1680, 1920, 1455, 495},
         {Command3, "Command3", 3240, 1920, 1455, 495},
         {WebBrowser1, "WebBrowser1", 5880, 480, 1455, 1455},
-    };
-    for (const Placement &p : table)
-        Twips::place(p.control, QString::fromLatin1(p.name), p.left, p.top, p.width, p.height);
+    });
     Twips::setClientSize(this, 4800, 2535);
     setFixedSize(size());
     // The browser lies outside the client area and is never shown.

@@ -36,6 +36,12 @@ void place(QWidget *control, const QString &name, int left, int top, int width, 
     control->setGeometry(toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height));
 }
 
+void place(std::initializer_list<Placement> table)
+{
+    for (const Placement &p : table)
+        place(p.control, QString::fromLatin1(p.name), p.left, p.top, p.width, p.height);
+}
+
 void setClientSize(QWidget *window, int width, int height)
 {
     window->resize(toPixelsX(width), toPixelsY(height));

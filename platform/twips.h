@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 // Window layouts are given in twips (1/1440 inch). These helpers convert them
@@ -20,6 +22,17 @@ double fromPixelsY(int pixels);
 // Places a control at a position in twips relative to its container and
 // gives it its objectName.
 void place(QWidget *control, const QString &name, int left, int top, int width, int height);
+
+// One row of a window's layout table: a control, its name and its box in
+// twips relative to its container.
+struct Placement
+{
+    QWidget *control;
+    const char *name;
+    int left, top, width, height;
+};
+// Places every control of a layout table.
+void place(std::initializer_list<Placement> table);
 
 // Sets a widget's client size from twips.
 void setClientSize(QWidget *window, int width, int height);
