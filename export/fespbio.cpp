@@ -122,7 +122,7 @@ FEspBio::FEspBio(QWidget *parent)
     Label1 = new QLabel(tr("Stato delle operazioni"), this);
     List1 = new QListWidget(this);
 
-    Twips::place({
+    Twips::placeAll({
         {Check1, "Check1", 240, 240, 975, 255},
         {Check2, "Check2", 240, 600, 1455, 255},
         {Check3, "Check3", 240, 960, 2055, 195},

@@ -45,7 +45,7 @@ FStampaBio::FStampaBio(QWidget *parent)
     Command3 = new QPushButton(tr("&?"), this);
     WebBrowser1 = new Browser(this);
 
-    Twips::place({
+    Twips::placeAll({
         {Label2, "Label2", 1200, 240, 2160, 195},
         {Check1, "Check1", 1440, 600, 2655, 195},
         {Check2, "Check2", 1680, 960, 855, 195},

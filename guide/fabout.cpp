@@ -2,6 +2,7 @@
 
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ FAbout::FAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(tr("About"));
+    setFont(Twips::layoutFont());
 
     Picture1 = new QLabel(this);
     Label1 = new QLabel(tr("Ondaric Calculator"), this);
@@ -35,14 +37,15 @@ FAbout::FAbout(QWidget *parent)
     Command1 = new QPushButton(tr("&Ok"), this);
     Command2 = new QPushButton(tr("&Contatti"), this);
 
-    Twips::place(Picture1, QStringLiteral("Picture1"), 240, 240, 720, 720);
-    Twips::place(Label1, QStringLiteral("Label1"), 1200, 240, 3960, 375);
-    Twips::place(Label3, QStringLiteral("Label3"), 1200, 720, 3960, 255);
-    Twips::place(Label2, QStringLiteral("Label2"), 1200, 1080, 3960, 495);
-    Twips::place(Command1, QStringLiteral("Command1"), 1200, 1800, 1455, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 3705, 1800, 1455, 375);
-    Twips::setClientSize(this, 5400, 2415);
-    setFixedSize(size());
+    Twips::placeAll({
+        {Picture1, "Picture1", 240, 240, 720, 720},
+        {Label1, "Label1", 1200, 240, 3960, 375},
+        {Label3, "Label3", 1200, 720, 3960, 255},
+        {Label2, "Label2", 1200, 1080, 3960, 495},
+        {Command1, "Command1", 1200, 1800, 1455, 375},
+        {Command2, "Command2", 3705, 1800, 1455, 375},
+    });
+    Twips::setFixedClientSize(this, 5400, 2415);
 
     Picture1->setPixmap(programIcon(Picture1->width()));
     Picture1->setAlignment(Qt::AlignCenter);
@@ -52,9 +55,7 @@ FAbout::FAbout(QWidget *parent)
     Label1->setFont(title);
     Label2->setWordWrap(true);
 
-    Command1->setAutoDefault(true);
-    Command1->setDefault(true);
-    Command2->setAutoDefault(true);
+    DialogParts::setDefaultButton(this, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Contatti); });
 }

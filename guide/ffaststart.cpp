@@ -1,6 +1,7 @@
 #include "guide/ffaststart.h"
 
 #include "core/biostate.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/twips.h"
 #include "platform/host.h"
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -20,12 +20,7 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int
                   int width, int height, double points, bool bold = false)
 {
     auto *label = new QLabel(text, parent);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setStretch(QFont::Condensed);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    label->setFont(f);
+    label->setFont(Twips::layoutFont(points, bold));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     Twips::place(label, name, left, top, width, height);
@@ -95,13 +90,20 @@ FFastStart::FFastStart(QWidget *parent)
     Frame3->setEnabled(false);
 
     Check1 = new QCheckBox(tr("Mostra questa finestra al prossimo avvio"), this);
-    Twips::place(Check1, QStringLiteral("Check1"), 120, 5640, 3255, 255);
-    Check1->setChecked(bio().FastStartSetting == QLatin1String("TRUE"));
-
     Command1 = new QPushButton(tr("Chiudi"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 6840, 5520, 1215, 375);
-    Command1->setAutoDefault(true);
-    Command1->setDefault(true);
+    Twips::placeAll({
+        {Check1, "Check1", 120, 5640, 3255, 255},
+        {Command1, "Command1", 6840, 5520, 1215, 375},
+    });
+    // The box shows what is stored now, which an earlier showing of the
+    // window may have changed; with nothing stored, the start-up value.
+    QString stored = Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart"));
+    if (stored.isEmpty())
+        stored = bio().FastStartSetting;
+    Check1->setChecked(stored == QLatin1String("TRUE"));
+
+    // "Chiudi" is the default button: Enter closes the window.
+    DialogParts::setDefaultButton(this, Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
     // A click anywhere on a frame, its pictures or its caption makes the choice.
@@ -112,8 +114,7 @@ FFastStart::FFastStart(QWidget *parent)
     for (QLabel *image : Image1)
         image->installEventFilter(this);
 
-    Twips::setClientSize(this, 8085, 6015);
-    setFixedSize(size());
+    Twips::setFixedClientSize(this, 8085, 6015);
 }
 
 // The command may ask a question first; the message box takes the
@@ -136,16 +137,6 @@ void FFastStart::Frame2_Click()
         main->mnuNuovoSistema_Click();
     if (self)
         close();
-}
-
-void FFastStart::keyPressEvent(QKeyEvent *event)
-{
-    // "Chiudi" is the default button: Enter closes the window.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool FFastStart::eventFilter(QObject *watched, QEvent *event)
@@ -177,8 +168,7 @@ void FFastStart::closeEvent(QCloseEvent *event)
 {
     // Several ways of closing may meet (a choice opens a window, which also
     // takes the focus away): the setting is saved by the first one.
-    if (!m_saved) {
-        m_saved = true;
+    if (m_saving.claim()) {
         Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"),
                          Check1->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dialogparts.h"
+
 #include <QWidget>
 
 #include <array>
@@ -26,7 +28,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void centreOverMainWindow();
@@ -42,5 +43,5 @@ private:
     QLabel *Label2 = nullptr;
     QCheckBox *Check1 = nullptr;
     QPushButton *Command1 = nullptr;
-    bool m_saved = false;
+    DialogParts::CommitOnce m_saving;
 };

@@ -55,9 +55,22 @@ QSize outerSize(const QWidget *window)
     return window->frameGeometry().size();
 }
 
+QString shortened(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    QString cut = text.left(length - 1);
+    // Never split a surrogate pair; the mark follows the last word.
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut + QChar(0x2026);
+}
+
 QString literalTitle(QString caption)
 {
-    return caption.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+    return shortened(caption, CaptionLength).replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
 }
 
 QSize decoration(const QWidget *window)

@@ -27,8 +27,13 @@ bool close(QWidget *window);
 // Shows the window and brings it to the front; gives it the focus when asked.
 void bringToFront(QWidget *window, bool focus = true);
 // A caption shown as written: Qt would read "[*]" in it as the marker of
-// unsaved changes.
+// unsaved changes. A caption longer than CaptionLength characters is cut
+// and ends with "…": eliding a title of thousands of characters takes Qt
+// a noticeable time at every repaint.
 QString literalTitle(QString caption);
+// A text cut to at most `length` characters, ending with "…" when cut.
+QString shortened(const QString &text, qsizetype length);
+constexpr qsizetype CaptionLength = 120;
 // The widget's frame border plus title bar, as outer size minus client size.
 QSize decoration(const QWidget *window);
 

@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include <QWidget>
+
 namespace {
 Host *&current()
 {
@@ -24,4 +26,13 @@ Host::~Host()
 Host *Host::instance()
 {
     return current();
+}
+
+void Host::showDialog(QWidget *dialog)
+{
+    if (Host *host = instance())
+        host->addDialog(dialog);
+    else
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }

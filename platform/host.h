@@ -44,6 +44,12 @@ public:
     // Puts a window into the frame as a child window, deleted when closed. A
     // fixed-size window gets no resize border and no maximise button.
     virtual QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false) = 0;
+    // Puts a dialog into the frame: a fixed child window without minimise
+    // and maximise buttons, deleted when closed.
+    virtual QMdiSubWindow *addDialog(QWidget *dialog) = 0;
+    // The one way every window shows a dialog: in the frame of the process,
+    // or as a window of its own (deleted when closed) where there is none.
+    static void showDialog(QWidget *dialog);
 
     // The shared instance of a window, created on first use when asked;
     // nullptr when it is not open (or cannot be created here).
@@ -77,6 +83,13 @@ public:
     virtual void mnuSalvaSistema_Click() = 0;
     virtual void ApplyNewBiorhythm() = 0;
     virtual void CloseBiorhythm() = 0;
+    // Before a new biorhythm takes the place of the current one: with no
+    // system open and a biorhythm present, runs "C&hiudi Bioritmo" with its
+    // questions. False when the user kept the biorhythm.
+    virtual bool closeBiorhythmFirst() = 0;
+    // Sets the menus and toolbar buttons by their enabling rules, after a
+    // window changed the state they follow (a system opened or closed).
+    virtual void updateCommands() = 0;
 
 protected:
     Host();

@@ -36,10 +36,10 @@ void place(QWidget *control, const QString &name, int left, int top, int width, 
     control->setGeometry(toPixelsX(left), toPixelsY(top), toPixelsX(width), toPixelsY(height));
 }
 
-void place(std::initializer_list<Placement> table)
+void placeAll(std::initializer_list<Control> table)
 {
-    for (const Placement &p : table)
-        place(p.control, QString::fromLatin1(p.name), p.left, p.top, p.width, p.height);
+    for (const Control &c : table)
+        place(c.control, QString::fromLatin1(c.name), c.left, c.top, c.width, c.height);
 }
 
 void setClientSize(QWidget *window, int width, int height)
@@ -47,11 +47,18 @@ void setClientSize(QWidget *window, int width, int height)
     window->resize(toPixelsX(width), toPixelsY(height));
 }
 
-QFont layoutFont()
+void setFixedClientSize(QWidget *window, int width, int height)
+{
+    window->setFixedSize(toPixelsX(width), toPixelsY(height));
+}
+
+QFont layoutFont(double points, bool bold)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
     font.setStretch(QFont::Condensed);
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(points);
+    font.setBold(bold);
     return font;
 }
 

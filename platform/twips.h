@@ -23,22 +23,26 @@ double fromPixelsY(int pixels);
 // gives it its objectName.
 void place(QWidget *control, const QString &name, int left, int top, int width, int height);
 
-// One row of a window's layout table: a control, its name and its box in
-// twips relative to its container.
-struct Placement
+// One row of a window's layout table: the control, its objectName and its
+// position in twips relative to its container.
+struct Control
 {
     QWidget *control;
     const char *name;
     int left, top, width, height;
 };
 // Places every control of a layout table.
-void place(std::initializer_list<Placement> table);
+void placeAll(std::initializer_list<Control> table);
 
 // Sets a widget's client size from twips.
 void setClientSize(QWidget *window, int width, int height);
+// Sets a widget's client size from twips and keeps it: a window the user
+// cannot resize.
+void setFixedClientSize(QWidget *window, int width, int height);
 
-// The font the twips layouts were drawn for: an 8-point sans serif. The
-// condensed face keeps every caption inside its box.
-QFont layoutFont();
+// The font the twips layouts were drawn for: a small sans serif whose
+// condensed face keeps every caption inside its box; 8.25 points unless a
+// control asks for another size.
+QFont layoutFont(double points = 8.25, bool bold = false);
 
 } // namespace Twips

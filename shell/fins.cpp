@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,24 +44,25 @@ FIns::FIns(QWidget *parent)
     Command4 = new QPushButton(tr("&?"), this);
 
     // Positions in twips; those of the frame's children are relative to the frame.
-    Twips::place(Label4, QStringLiteral("Label4"), 120, 120, 465, 195);
-    Twips::place(Text3, QStringLiteral("Text3"), 840, 120, 3375, 285);
-    Twips::place(Label1, QStringLiteral("Label1"), 120, 600, 1110, 195);
-    Twips::place(Text1, QStringLiteral("Text1"), 2160, 600, 2055, 285);
-    Twips::place(Label2, QStringLiteral("Label2"), 120, 1080, 1815, 435);
-    Twips::place(Text2, QStringLiteral("Text2"), 2160, 1080, 2055, 285);
-    Twips::place(Command1, QStringLiteral("Command1"), 4440, 1080, 1695, 255);
-    Twips::place(Frame1, QStringLiteral("Frame1"), 120, 1920, 6135, 1815);
-    Twips::place(Check1, QStringLiteral("Check1"), 240, 360, 1455, 255);
-    Twips::place(Check4, QStringLiteral("Check4"), 240, 720, 2175, 255);
-    Twips::place(Check2, QStringLiteral("Check2"), 240, 1080, 1575, 255);
-    Twips::place(Check3, QStringLiteral("Check3"), 240, 1440, 1695, 255);
-    Twips::place(Label3, QStringLiteral("Label3"), 3240, 240, 2805, 1155);
-    Twips::place(Command2, QStringLiteral("Command2"), 600, 3960, 1455, 375);
-    Twips::place(Command3, QStringLiteral("Command3"), 2640, 3960, 1455, 375);
-    Twips::place(Command4, QStringLiteral("Command4"), 4680, 3960, 1215, 375);
-    Twips::setClientSize(this, 6480, 4500);
-    setFixedSize(size());
+    Twips::placeAll({
+        {Label4, "Label4", 120, 120, 465, 195},
+        {Text3, "Text3", 840, 120, 3375, 285},
+        {Label1, "Label1", 120, 600, 1110, 195},
+        {Text1, "Text1", 2160, 600, 2055, 285},
+        {Label2, "Label2", 120, 1080, 1815, 435},
+        {Text2, "Text2", 2160, 1080, 2055, 285},
+        {Command1, "Command1", 4440, 1080, 1695, 255},
+        {Frame1, "Frame1", 120, 1920, 6135, 1815},
+        {Check1, "Check1", 240, 360, 1455, 255},
+        {Check4, "Check4", 240, 720, 2175, 255},
+        {Check2, "Check2", 240, 1080, 1575, 255},
+        {Check3, "Check3", 240, 1440, 1695, 255},
+        {Label3, "Label3", 3240, 240, 2805, 1155},
+        {Command2, "Command2", 600, 3960, 1455, 375},
+        {Command3, "Command3", 2640, 3960, 1455, 375},
+        {Command4, "Command4", 4680, 3960, 1215, 375},
+    });
+    Twips::setFixedClientSize(this, 6480, 4500);
 
     Label2->setWordWrap(true);
     Label3->setTextFormat(Qt::PlainText); // keeps the blanks between the sentences
@@ -69,9 +70,7 @@ FIns::FIns(QWidget *parent)
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Enter clicks the focused button, elsewhere the default button "&Ok".
-    for (QPushButton *b : {Command1, Command2, Command3, Command4})
-        b->setAutoDefault(true);
-    Command2->setDefault(true);
+    DialogParts::setDefaultButton(this, Command2);
 
     // Tab order, as the controls are numbered; labels and the frame take no focus.
     const QList<QWidget *> order{Text3, Text1, Text2, Command1, Command2, Command3,
@@ -125,12 +124,21 @@ void FIns::Command2_Click()
         return;
     }
 
+    // A biorhythm that became current while the dialog was open (opened
+    // from a file, say) is closed first, with its questions: the new person
+    // must not inherit its file or its views. Declining keeps the dialog.
+    Host *main = Host::instance();
+    if (main && !main->closeBiorhythmFirst())
+        return;
+
     BiorhythmState &state = bio();
     state.BirthDate = *birth;
     state.CalcDate = *calc;
     state.PersonName = name;
     state.BioModified = true;
-    if (Host *main = Host::instance())
+    if (!state.SystemOpen)
+        state.BioFilePath.clear();
+    if (main)
         main->ApplyNewBiorhythm();
     ChildWindow::close(this);
 }
@@ -143,13 +151,4 @@ void FIns::Command3_Click()
 void FIns::Command4_Click()
 {
     ShowHelp(this, HelpTopics::Nuovo);
-}
-
-void FIns::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command2->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -17,9 +17,6 @@ class FIns : public QWidget
 public:
     explicit FIns(QWidget *parent = nullptr);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void Command1_Click();
     void Command2_Click();

@@ -2,7 +2,6 @@
 
 #include "core/biofiles.h"
 #include "core/biostate.h"
-#include "core/dates.h"
 #include "export/fespbio.h"
 #include "export/fstampabio.h"
 #include "guide/fabout.h"
@@ -12,10 +11,8 @@
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
-#include "views/fgropt.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
-#include "views/fgrsetopt.h"
 #include "views/fopt.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
@@ -38,63 +35,12 @@
 
 namespace {
 
-const QString BioFilter = QStringLiteral("Ondaric Files (*.bio) | *.bio");
-const QString SystemOpenFilter = QStringLiteral("Ondaric Files (*.osy) | *.osy");
-const QString SystemSaveFilter = QStringLiteral("Ondaric Sistem (*.osy) | *.osy");
-
 // The image list, in its documented order; the last image has no key.
 const char *const ImageKeys[] = {
     "ImmUp", "ImmDown", "ImmNuovoBioritmo", "ImmGrafico", "ImmStatistica", "ImmPrevisione",
     "ImmApriBioritmo", "ImmSalvaBioritmo", "ImmNuovoSistema", "ImmApriSistema",
     "ImmSalvaSistema", "ImmAiuto", "ImmSettimana", "ImmOpzioni", "ImmEsporta", "ImmStampa", "",
 };
-
-struct MenuEntry
-{
-    const char *name;
-    const char *caption; // "-" for a separator
-    bool enabled;
-    void (MDIForm1::*handler)();
-};
-
-// The twelve biorhythm items enabled by a new biorhythm and disabled by closing it.
-const char *const BiorhythmItems[] = {
-    "mnuSalvaBioritmo", "mnuGrafico", "mnuStatoSettimanale", "mnuPrevisioni",
-    "mnuStatoOdierno", "mnuSalvaConNome", "mnuSpostaDataDiCalcolo", "mnuChiudiBioritmo",
-    "mnuAnteprimaDiStampa", "mnuStampa", "mnuOpzioni", "mnuEsporta",
-};
-
-struct ToolEntry
-{
-    const char *key; // nullptr for a separator
-    const char *tip;
-    const char *image;
-};
-
-const ToolEntry ToolbarEntries[] = {
-    {"NuovoSistema", "Calcola un nuovo sistema", "ImmNuovoSistema"},
-    {"ApriSistema", "Apre un sistema", "ImmApriSistema"},
-    {"SalvaSistema", "Salva il sistema", "ImmSalvaSistema"},
-    {nullptr, nullptr, nullptr},
-    {"NuovoBioritmo", "Calcola un nuovo Bioritmo", "ImmNuovoBioritmo"},
-    {"ApriBioritmo", "Apre un bioritmo", "ImmApriBioritmo"},
-    {"SalvaBioritmo", "Salva il bioritmo", "ImmSalvaBioritmo"},
-    {nullptr, nullptr, nullptr},
-    {"Grafico", "Apre la finestra Grafico", "ImmGrafico"},
-    {"Settimana", "Apre la finestra Grafico settimanale", "ImmSettimana"},
-    {"Statistica", "Apre la finestra Statistiche", "ImmStatistica"},
-    {"Previsione", "Apre la finestra Previsioni", "ImmPrevisione"},
-    {nullptr, nullptr, nullptr},
-    {"Opzioni", "Opzioni", "ImmOpzioni"},
-    {nullptr, nullptr, nullptr},
-    {"Esporta", "Esporta informazioni", "ImmEsporta"},
-    {nullptr, nullptr, nullptr},
-    {"Stampa", "Stampa", "ImmStampa"},
-    {nullptr, nullptr, nullptr},
-    {"Aiuto", "File di guida", "ImmAiuto"},
-};
-
-constexpr std::initializer_list<int> BiorhythmButtons = {7, 9, 10, 11, 12, 14, 16, 18};
 
 } // namespace
 
@@ -116,9 +62,9 @@ MDIForm1::MDIForm1(QWidget *parent)
     buildToolbar();
     buildStatusBar();
 
-    // The frame starts large enough for the graph window beside a dialog,
-    // within the screen's free area.
-    QSize size(1040, 740);
+    // The frame starts large enough for the four views side by side, within
+    // the screen's free area.
+    QSize size = defaultSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
         size = size.boundedTo(free.size() * 0.95);
@@ -127,6 +73,11 @@ MDIForm1::MDIForm1(QWidget *parent)
     } else {
         resize(size);
     }
+}
+
+QSize MDIForm1::defaultSize()
+{
+    return QSize(1200, 820);
 }
 
 MDIForm1::~MDIForm1()
@@ -176,72 +127,87 @@ QPixmap MDIForm1::listImage(const QString &key) const
 
 void MDIForm1::buildMenus()
 {
-    const auto addMenu = [this](const char *name, const char *caption,
+    struct MenuEntry
+    {
+        const char *name;
+        const char *caption; // "-" for a separator
+        Rule rule;
+        void (MDIForm1::*handler)();
+    };
+    constexpr Rule On = Rule::Always;
+    constexpr Rule Bio = Rule::Biorhythm;
+    constexpr Rule Sys = Rule::System;
+
+    const auto addMenu = [this](const char *name, const char *caption, Rule rule,
                                 std::initializer_list<MenuEntry> entries) {
         QMenu *menu = menuBar()->addMenu(tr(caption));
         menu->setObjectName(QString::fromLatin1(name));
         menu->menuAction()->setObjectName(QString::fromLatin1(name));
         m_menus.insert(QString::fromLatin1(name), menu);
+        m_ruledActions.emplace_back(menu->menuAction(), rule);
         for (const MenuEntry &e : entries) {
             QAction *action = QLatin1String(e.caption) == QLatin1String("-")
                                   ? menu->addSeparator()
                                   : menu->addAction(tr(e.caption));
             action->setObjectName(QString::fromLatin1(e.name));
-            action->setEnabled(e.enabled);
             if (e.handler)
                 connect(action, &QAction::triggered, this, e.handler);
             m_menuItems.insert(action->objectName(), action);
+            m_ruledActions.emplace_back(action, e.rule);
         }
         return menu;
     };
 
-    addMenu("mnuFile", "&File sistemi", {
-        {"mnuNuovoSistema", "&Nuovo sistema", true, &MDIForm1::mnuNuovoSistema_Click},
-        {"mnuApriSistema", "&Apri sistema", true, &MDIForm1::mnuApriSistema_Click},
-        {"mnuSalvaSistema", "&Salva sistema", false, &MDIForm1::mnuSalvaSistema_Click},
-        {"mnuSalvaSistemaConNome", "Salva c&on nome", false, &MDIForm1::mnuSalvaSistemaConNome_Click},
-        {"mnuChiudiSistema", "C&hiudi Sistema", false, &MDIForm1::mnuChiudiSistema_Click},
-        {"mnusep5", "-", true, nullptr},
-        {"mnuOpzioniSistema", "&Opzioni Sistema", false, &MDIForm1::mnuOpzioniSistema_Click},
-        {"mnusep2", "-", true, nullptr},
-        {"mnuEsportaSistema", "Es&porta il sistema", false, &MDIForm1::mnuEsportaSistema_Click},
-        {"mnusep8", "-", true, nullptr},
-        {"mnuEsci", "&Esci dal Ondara", true, &MDIForm1::mnuEsci_Click},
+    // Each item with its enabling rule; at start no biorhythm is current and
+    // no system open, which gives every item its start state.
+    addMenu("mnuFile", "&File sistemi", On, {
+        {"mnuNuovoSistema", "&Nuovo sistema", On, &MDIForm1::mnuNuovoSistema_Click},
+        {"mnuApriSistema", "&Apri sistema", On, &MDIForm1::mnuApriSistema_Click},
+        {"mnuSalvaSistema", "&Salva sistema", Sys, &MDIForm1::mnuSalvaSistema_Click},
+        {"mnuSalvaSistemaConNome", "Salva c&on nome", Sys, &MDIForm1::mnuSalvaSistemaConNome_Click},
+        {"mnuChiudiSistema", "C&hiudi Sistema", Sys, &MDIForm1::mnuChiudiSistema_Click},
+        {"mnusep5", "-", On, nullptr},
+        {"mnuOpzioniSistema", "&Opzioni Sistema", Sys, &MDIForm1::mnuOpzioniSistema_Click},
+        {"mnusep2", "-", On, nullptr},
+        {"mnuEsportaSistema", "Es&porta il sistema", Sys, &MDIForm1::mnuEsportaSistema_Click},
+        {"mnusep8", "-", On, nullptr},
+        {"mnuEsci", "&Esci dal Ondara", On, &MDIForm1::mnuEsci_Click},
     });
-    addMenu("mnuBioritmi", "File &bioritmi", {
-        {"mnuCalcola", "&Calcola nuovo", true, &MDIForm1::mnuCalcola_Click},
-        {"mnuApriBioritmo", "&Apri bioritmo", true, &MDIForm1::mnuApriBioritmo_Click},
-        {"mnuSalvaBioritmo", "&Salva bioritmo", false, &MDIForm1::mnuSalvaBioritmo_Click},
-        {"mnuSalvaConNome", "Salva c&on nome", false, &MDIForm1::mnuSalvaConNome_Click},
-        {"mnuChiudiBioritmo", "C&hiudi Bioritmo", false, &MDIForm1::mnuChiudiBioritmo_Click},
-        {"mnusep7", "-", true, nullptr},
-        {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", false, &MDIForm1::mnuAnteprimaDiStampa_Click},
-        {"mnuStampa", "Sta&mpa", false, &MDIForm1::mnuStampa_Click},
-        {"mnusep0", "-", true, nullptr},
-        {"mnuGrafico", "&Grafico", false, &MDIForm1::mnuGrafico_Click},
-        {"mnuStatoSettimanale", "Stato settimana&le", false, &MDIForm1::mnuStatoSettimanale_Click},
-        {"mnuStatoOdierno", "S&tato del giorno", false, &MDIForm1::mnuStatoOdierno_Click},
-        {"mnuPrevisioni", "P&revisioni", false, &MDIForm1::mnuPrevisioni_Click},
-        {"mnuSpostaDataDiCalcolo", "S&posta data di calcolo", false, &MDIForm1::mnuSpostaDataDiCalcolo_Click},
-        {"mnusep3", "-", true, nullptr},
-        {"mnuOpzioni", "&Opzioni bioritmo", false, &MDIForm1::mnuOpzioni_Click},
-        {"mnusep4", "-", true, nullptr},
-        {"mnuEsporta", "&Esporta Informazioni", false, &MDIForm1::mnuEsporta_Click},
-        {"mnusep6", "-", true, nullptr},
-        {"mnuEsci2", "Esc&i da Ondara", true, &MDIForm1::mnuEsci2_Click},
+    // While a system is open the whole menu is off.
+    addMenu("mnuBioritmi", "File &bioritmi", Rule::NoSystem, {
+        {"mnuCalcola", "&Calcola nuovo", On, &MDIForm1::mnuCalcola_Click},
+        {"mnuApriBioritmo", "&Apri bioritmo", On, &MDIForm1::mnuApriBioritmo_Click},
+        {"mnuSalvaBioritmo", "&Salva bioritmo", Bio, &MDIForm1::mnuSalvaBioritmo_Click},
+        {"mnuSalvaConNome", "Salva c&on nome", Bio, &MDIForm1::mnuSalvaConNome_Click},
+        {"mnuChiudiBioritmo", "C&hiudi Bioritmo", Bio, &MDIForm1::mnuChiudiBioritmo_Click},
+        {"mnusep7", "-", On, nullptr},
+        {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", Bio, &MDIForm1::mnuAnteprimaDiStampa_Click},
+        {"mnuStampa", "Sta&mpa", Bio, &MDIForm1::mnuStampa_Click},
+        {"mnusep0", "-", On, nullptr},
+        {"mnuGrafico", "&Grafico", Bio, &MDIForm1::mnuGrafico_Click},
+        {"mnuStatoSettimanale", "Stato settimana&le", Bio, &MDIForm1::mnuStatoSettimanale_Click},
+        {"mnuStatoOdierno", "S&tato del giorno", Bio, &MDIForm1::mnuStatoOdierno_Click},
+        {"mnuPrevisioni", "P&revisioni", Bio, &MDIForm1::mnuPrevisioni_Click},
+        {"mnuSpostaDataDiCalcolo", "S&posta data di calcolo", Bio, &MDIForm1::mnuSpostaDataDiCalcolo_Click},
+        {"mnusep3", "-", On, nullptr},
+        {"mnuOpzioni", "&Opzioni bioritmo", Bio, &MDIForm1::mnuOpzioni_Click},
+        {"mnusep4", "-", On, nullptr},
+        {"mnuEsporta", "&Esporta Informazioni", Bio, &MDIForm1::mnuEsporta_Click},
+        {"mnusep6", "-", On, nullptr},
+        {"mnuEsci2", "Esc&i da Ondara", On, &MDIForm1::mnuEsci2_Click},
     });
-    m_windowMenu = addMenu("mnuFinestre", "&Finestre", {
-        {"mnuWinArrHor", "Affiancate &Orizzontalmente", true, &MDIForm1::mnuWinArrHor_Click},
-        {"mnuWinArrVer", "Affiancate &Verticalmente", true, &MDIForm1::mnuWinArrVer_Click},
-        {"mnuWinArrCas", "In &Cascata", true, &MDIForm1::mnuWinArrCas_Click},
-        {"mnuWinArrIco", "Riordina &Icone", true, &MDIForm1::mnuWinArrIco_Click},
+    m_windowMenu = addMenu("mnuFinestre", "&Finestre", On, {
+        {"mnuWinArrHor", "Affiancate &Orizzontalmente", On, &MDIForm1::mnuWinArrHor_Click},
+        {"mnuWinArrVer", "Affiancate &Verticalmente", On, &MDIForm1::mnuWinArrVer_Click},
+        {"mnuWinArrCas", "In &Cascata", On, &MDIForm1::mnuWinArrCas_Click},
+        {"mnuWinArrIco", "Riordina &Icone", On, &MDIForm1::mnuWinArrIco_Click},
     });
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MDIForm1::rebuildWindowMenu);
-    addMenu("mnuHelp", "&Help", {
-        {"mnuHlpCompleto", "&File di guida", true, &MDIForm1::mnuHlpCompleto_Click},
-        {"mnuProcedureGuidate", "&Procedure guidate", true, &MDIForm1::mnuProcedureGuidate_Click},
-        {"mnusep9", "-", true, nullptr},
-        {"mnuAbout", "&About", true, &MDIForm1::mnuAbout_Click},
+    addMenu("mnuHelp", "&Help", On, {
+        {"mnuHlpCompleto", "&File di guida", On, &MDIForm1::mnuHlpCompleto_Click},
+        {"mnuProcedureGuidate", "&Procedure guidate", On, &MDIForm1::mnuProcedureGuidate_Click},
+        {"mnusep9", "-", On, nullptr},
+        {"mnuAbout", "&About", On, &MDIForm1::mnuAbout_Click},
     });
 
     // The pop-up menu of the graph window: not in the menu bar.
@@ -264,15 +230,49 @@ void MDIForm1::buildMenus()
 
 void MDIForm1::buildToolbar()
 {
+    // The twenty buttons in their order (numbered from 1, separators
+    // included): key, tool tip, image, the command a click runs and the rule
+    // that enables the button.
+    struct ToolEntry
+    {
+        const char *key; // nullptr for a separator
+        const char *tip;
+        const char *image;
+        void (MDIForm1::*command)();
+        Rule rule;
+    };
+    constexpr ToolEntry Separator{nullptr, nullptr, nullptr, nullptr, Rule::Always};
+    const ToolEntry entries[] = {
+        {"NuovoSistema", "Calcola un nuovo sistema", "ImmNuovoSistema", &MDIForm1::mnuNuovoSistema_Click, Rule::Always},
+        {"ApriSistema", "Apre un sistema", "ImmApriSistema", &MDIForm1::mnuApriSistema_Click, Rule::Always},
+        {"SalvaSistema", "Salva il sistema", "ImmSalvaSistema", &MDIForm1::mnuSalvaSistema_Click, Rule::System},
+        Separator,
+        {"NuovoBioritmo", "Calcola un nuovo Bioritmo", "ImmNuovoBioritmo", &MDIForm1::mnuCalcola_Click, Rule::NoSystem},
+        {"ApriBioritmo", "Apre un bioritmo", "ImmApriBioritmo", &MDIForm1::mnuApriBioritmo_Click, Rule::NoSystem},
+        {"SalvaBioritmo", "Salva il bioritmo", "ImmSalvaBioritmo", &MDIForm1::mnuSalvaBioritmo_Click, Rule::Biorhythm},
+        Separator,
+        {"Grafico", "Apre la finestra Grafico", "ImmGrafico", &MDIForm1::mnuGrafico_Click, Rule::Biorhythm},
+        {"Settimana", "Apre la finestra Grafico settimanale", "ImmSettimana", &MDIForm1::mnuStatoSettimanale_Click, Rule::Biorhythm},
+        {"Statistica", "Apre la finestra Statistiche", "ImmStatistica", &MDIForm1::mnuStatoOdierno_Click, Rule::Biorhythm},
+        {"Previsione", "Apre la finestra Previsioni", "ImmPrevisione", &MDIForm1::mnuPrevisioni_Click, Rule::Biorhythm},
+        Separator,
+        {"Opzioni", "Opzioni", "ImmOpzioni", &MDIForm1::mnuOpzioni_Click, Rule::BiorhythmOrSystem},
+        Separator,
+        {"Esporta", "Esporta informazioni", "ImmEsporta", &MDIForm1::Toolbar1_Esporta, Rule::BiorhythmOrSystem},
+        Separator,
+        {"Stampa", "Stampa", "ImmStampa", &MDIForm1::mnuAnteprimaDiStampa_Click, Rule::Biorhythm},
+        Separator,
+        {"Aiuto", "File di guida", "ImmAiuto", &MDIForm1::mnuHlpCompleto_Click, Rule::Always},
+    };
+
     m_toolbar = addToolBar(tr("Barra degli strumenti"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
     m_toolbar->setIconSize(QSize(32, 32));
-    int n = 0;
-    for (const ToolEntry &e : ToolbarEntries) {
-        ++n;
+    m_buttons.assign(1, ToolButton{});
+    for (const ToolEntry &e : entries) {
         if (!e.key) {
-            m_buttons[size_t(n)] = m_toolbar->addSeparator();
+            m_buttons.push_back({QString(), m_toolbar->addSeparator(), nullptr, Rule::Always});
             continue;
         }
         const QString key = QString::fromLatin1(e.key);
@@ -304,8 +304,7 @@ void MDIForm1::buildToolbar()
             connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         }
         action->setObjectName(key);
-        m_buttons[size_t(n)] = action;
-        m_buttonKeys.insert(key, n);
+        m_buttons.push_back({key, action, e.command, e.rule});
     }
 }
 
@@ -338,19 +337,15 @@ QMenu *MDIForm1::menu(const QString &name) const
 
 QAction *MDIForm1::toolbarButton(int index) const
 {
-    return index >= 1 && index <= 20 ? m_buttons[size_t(index)] : nullptr;
+    return index >= 1 && index < int(m_buttons.size()) ? m_buttons[size_t(index)].action : nullptr;
 }
 
 QAction *MDIForm1::toolbarButton(const QString &key) const
 {
-    return toolbarButton(m_buttonKeys.value(key, 0));
-}
-
-void MDIForm1::setToolbarButtonsEnabled(std::initializer_list<int> indices, bool enabled)
-{
-    for (int i : indices)
-        if (QAction *a = toolbarButton(i))
-            a->setEnabled(enabled);
+    for (const ToolButton &b : m_buttons)
+        if (!b.key.isEmpty() && b.key == key)
+            return b.action;
+    return nullptr;
 }
 
 QString MDIForm1::panelText(int panel) const
@@ -361,13 +356,44 @@ QString MDIForm1::panelText(int panel) const
 void MDIForm1::setPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= 3) {
-        m_panels[size_t(panel - 1)]->setText(text);
-        // The tool tip shows the whole text, as written, when the panel cuts it.
+        const QString shown = ChildWindow::shortened(text, ChildWindow::CaptionLength);
+        m_panels[size_t(panel - 1)]->setText(shown);
+        // The tool tip shows the text, as written, when the panel is too
+        // narrow for it.
         m_panels[size_t(panel - 1)]->setToolTip(
-            text.isEmpty() ? QString()
-                           : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
-                                 + QStringLiteral("</p>"));
+            shown.isEmpty() ? QString()
+                            : QStringLiteral("<p style='white-space:pre'>") + shown.toHtmlEscaped()
+                                  + QStringLiteral("</p>"));
     }
+}
+
+// --- enabling rules -------------------------------------------------------------
+
+bool MDIForm1::ruleHolds(Rule rule) const
+{
+    const bool system = bio().SystemOpen;
+    switch (rule) {
+    case Rule::Always:
+        return true;
+    case Rule::Biorhythm:
+        return m_biorhythmCurrent;
+    case Rule::System:
+        return system;
+    case Rule::BiorhythmOrSystem:
+        return m_biorhythmCurrent || system;
+    case Rule::NoSystem:
+        return !system;
+    }
+    return true;
+}
+
+void MDIForm1::updateCommands()
+{
+    for (const auto &[action, rule] : m_ruledActions)
+        action->setEnabled(ruleHolds(rule));
+    for (const ToolButton &b : m_buttons)
+        if (b.action && !b.key.isEmpty())
+            b.action->setEnabled(ruleHolds(b.rule));
 }
 
 // --- start-up -----------------------------------------------------------------
@@ -376,7 +402,8 @@ void MDIForm1::Form_Load(const QStringList &arguments)
 {
     BiorhythmState &s = bio();
     ApplyStartupValues(s, Os::todaySerial());
-    setToolbarButtonsEnabled({3, 7, 9, 10, 11, 12, 14, 16, 18}, false);
+    m_biorhythmCurrent = false;
+    updateCommands();
 
     const QString userFiles = QDir(Os::userFilesParent()).filePath(QStringLiteral("UserFiles"));
     if (!QFileInfo(userFiles).isDir())
@@ -431,6 +458,14 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
         frame->setOption(QMdiSubWindow::RubberBandResize, false);
         frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
+    placeNewChild(frame);
+    return frame;
+}
+
+QMdiSubWindow *MDIForm1::addDialog(QWidget *dialog)
+{
+    QMdiSubWindow *frame = addChild(dialog, true);
+    frame->setWindowFlags(frame->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     return frame;
 }
 
@@ -524,78 +559,7 @@ FOpt *MDIForm1::optionsHub(bool create)
     return sharedInstance(m_opt, create, true);
 }
 
-void MDIForm1::showView(QWidget *window, const QString &caption, bool focus)
-{
-    if (!window)
-        return;
-    window->setWindowTitle(ChildWindow::literalTitle(caption));
-    ChildWindow::bringToFront(window, focus);
-}
-
-void MDIForm1::closeViews()
-{
-    for (QWidget *w : {static_cast<QWidget *>(m_graph.data()), static_cast<QWidget *>(m_week.data()),
-                       static_cast<QWidget *>(m_stat.data()), static_cast<QWidget *>(m_prev.data())})
-        ChildWindow::close(w);
-}
-
-// --- shared steps -------------------------------------------------------------
-
-bool MDIForm1::biorhythmPresent() const
-{
-    return bio().BirthDate != 0 || !bio().PersonName.isEmpty();
-}
-
-void MDIForm1::setBiorhythmCommandsEnabled(bool enabled)
-{
-    for (const char *name : BiorhythmItems)
-        if (QAction *a = menuItem(QString::fromLatin1(name)))
-            a->setEnabled(enabled);
-    setToolbarButtonsEnabled(BiorhythmButtons, enabled);
-    if (!enabled)
-        setToolbarButtonsEnabled({3}, false);
-}
-
-void MDIForm1::ApplyNewBiorhythm()
-{
-    BiorhythmState &s = bio();
-    s.StartDayNumber = ComputeStartDayNumber(s);
-    if (s.SystemOpen) {
-        // The person joins the open system through the system window.
-        return;
-    }
-    setPanelText(1, tr("Nome: ") + s.PersonName);
-    setPanelText(2, tr("Data di nascita: ") + shortDate(s.BirthDate));
-    setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
-    setBiorhythmCommandsEnabled(true);
-    // The views open behind the window the user works in.
-    const QPointer<QMdiSubWindow> active = m_area->activeSubWindow();
-    if (s.AutoGraph)
-        showView(graphWindow(true), tr("Grafico di ") + s.PersonName, false);
-    if (s.AutoWeek)
-        showView(weekWindow(true), tr("Grafico settimanale di ") + s.PersonName, false);
-    if (s.AutoStats)
-        showView(statWindow(true), tr("Statistiche di ") + s.PersonName, false);
-    if (s.AutoForecast)
-        showView(forecastWindow(true), tr("Previsioni di ") + s.PersonName, false);
-    if (active && ChildWindow::isOpen(active->widget()))
-        m_area->setActiveSubWindow(active);
-}
-
-void MDIForm1::CloseBiorhythm()
-{
-    for (int i = 1; i <= 3; ++i)
-        setPanelText(i, QString());
-    setBiorhythmCommandsEnabled(false);
-    BiorhythmState &s = bio();
-    s.BioFilePath.clear();
-    closeViews();
-    ChildWindow::close(m_opt);
-    s.BirthDate = 0;
-    s.CalcDate = 0;
-    s.PersonName.clear();
-    ResetDisplayOptions(s);
-}
+// --- messages ------------------------------------------------------------------
 
 void MDIForm1::reportReadFailure(ReadResult result, const QString &path, bool system)
 {
@@ -617,301 +581,19 @@ void MDIForm1::reportReadFailure(ReadResult result, const QString &path, bool sy
     prompts().message(this, text, tr("Errore"));
 }
 
-bool MDIForm1::OpenBioFile(const QString &path)
+void MDIForm1::showNotAvailable()
 {
-    if (const ReadResult read = ReadBioFile(path); read != ReadResult::Ok) {
-        reportReadFailure(read, path, false);
-        return false;
-    }
-    BiorhythmState &s = bio();
-    if (!s.SystemOpen && Os::todaySerial() != s.CalcDate) {
-        if (prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
-                               tr("Aggiornare?"))
-            == Prompts::Yes) {
-            s.CalcDate = Os::todaySerial();
-            s.BioModified = true;
-        }
-    }
-    ApplyNewBiorhythm();
-    return true;
+    prompts().message(this, tr("Attualmente non disponibile."), tr("Non disponibile"));
 }
 
-bool MDIForm1::OpenSystemFile(const QString &)
+QString MDIForm1::withEnding(const QString &path, const QString &ending)
 {
-    // A system needs the system window to hold it; until that window is part
-    // of the program a system file is not read, so its people, date and
-    // options cannot leak into the next biorhythm.
-    return false;
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + ending : path + QLatin1Char('.') + ending;
 }
 
-bool MDIForm1::saveBio(const QString &path)
-{
-    if (!SaveBioFile(path)) {
-        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
-        return false;
-    }
-    prompts().message(this, tr("File salvato"), tr("Ok"));
-    return true;
-}
-
-// --- commands: biorhythm ------------------------------------------------------
-
-void MDIForm1::mnuCalcola_Click()
-{
-    if (bio().SystemOpen) {
-        mnuChiudiSistema_Click();
-        if (bio().SystemOpen)
-            return;
-    }
-    if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
-    if (ChildWindow::isOpen(m_ins)) {
-        ChildWindow::bringToFront(m_ins);
-        return;
-    }
-    m_ins = new FIns;
-    addChild(m_ins, true);
-    m_ins->show();
-    ChildWindow::bringToFront(m_ins);
-}
-
-void MDIForm1::mnuApriBioritmo_Click()
-{
-    if (!bio().SystemOpen && biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
-    const QString path = prompts().openFile(this, tr("Apri"), BioFilter, bio().UserFilesDir);
-    if (!path.isEmpty())
-        OpenBioFile(path);
-}
-
-void MDIForm1::mnuSalvaBioritmo_Click()
-{
-    saveBiorhythm();
-}
-
-MDIForm1::SaveOutcome MDIForm1::saveBiorhythm()
-{
-    if (!bio().BioFilePath.isEmpty())
-        return saveBio(bio().BioFilePath) ? SaveOutcome::Saved : SaveOutcome::Failed;
-    return saveBiorhythmAs();
-}
-
-void MDIForm1::mnuSalvaConNome_Click()
-{
-    saveBiorhythmAs();
-}
-
-MDIForm1::SaveOutcome MDIForm1::saveBiorhythmAs()
-{
-    const QString path = prompts().saveFile(this, tr("Salva"), BioFilter, bio().UserFilesDir);
-    if (path.isEmpty())
-        return SaveOutcome::Cancelled;
-    return saveBio(path) ? SaveOutcome::Saved : SaveOutcome::Failed;
-}
-
-void MDIForm1::mnuChiudiBioritmo_Click()
-{
-    BiorhythmState &s = bio();
-    LastAnswer = prompts().question(this,
-                                    tr("Questo comporterà la chiusura del bioritmo di ") + s.PersonName
-                                        + tr(". Si desidera continuare ugualmente?"),
-                                    tr("Conferma"));
-    if (LastAnswer == Prompts::No)
-        return;
-    if (s.BioModified) {
-        if (prompts().question(this,
-                               tr("Sono presenti dati non salvati. Si desidera salvare prima di chiudere il bioritmo di ")
-                                   + s.PersonName + tr(" ?"),
-                               tr("Conferma"))
-            == Prompts::Yes) {
-            // A cancelled save still closes; a save that failed keeps the
-            // biorhythm open, as if the user had declined, so the commands
-            // that asked stop and nothing unsaved is thrown away.
-            if (saveBiorhythm() == SaveOutcome::Failed) {
-                LastAnswer = Prompts::No;
-                return;
-            }
-        }
-    }
-    CloseBiorhythm();
-}
-
-void MDIForm1::mnuAnteprimaDiStampa_Click()
-{
-    // The print window is not part of this build yet.
-}
-
-void MDIForm1::mnuStampa_Click()
-{
-    // The print window is not part of this build yet.
-}
-
-bool MDIForm1::viewAllowed(const QString &errorText)
-{
-    if (bio().BirthDate != 0)
-        return true;
-    prompts().message(this, errorText, tr("Errore"));
-    return false;
-}
-
-void MDIForm1::mnuGrafico_Click()
-{
-    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere il grafico del bioritmo desiderato.")))
-        showView(graphWindow(true), tr("Grafico di ") + bio().PersonName, true);
-}
-
-void MDIForm1::mnuStatoSettimanale_Click()
-{
-    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere lo stato settimanale del bioritmo desiderato.")))
-        showView(weekWindow(true), tr("Stato settimanale di ") + bio().PersonName, true);
-}
-
-void MDIForm1::mnuStatoOdierno_Click()
-{
-    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere lo stato del bioritmo desiderato.")))
-        showView(statWindow(true), tr("Stato del giorno di ") + bio().PersonName, true);
-}
-
-void MDIForm1::mnuPrevisioni_Click()
-{
-    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere il grafico del bioritmo desiderato.")))
-        showView(forecastWindow(true), tr("Previsioni di ") + bio().PersonName, true);
-}
-
-void MDIForm1::mnuSpostaDataDiCalcolo_Click()
-{
-    BiorhythmState &s = bio();
-    QString answer = prompts().inputBox(this,
-                                        tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
-                                            + tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
-                                        tr("Inserimento"), QString());
-    if (answer.trimmed().toLower() == QLatin1String("oggi"))
-        answer = shortDate(Os::todaySerial());
-    const std::optional<DaySerial> date = parseDate(answer);
-    if (!date) {
-        prompts().message(this, tr("La data inserita non è valida. Nessuna operazione eseguita."), tr("Errore"));
-        return;
-    }
-    closeViews();
-    s.CalcDate = *date;
-    setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
-    prompts().message(this, tr("La nuova data di calcolo è stata inserita."), tr("Operazione eseguita."));
-    s.StartDayNumber = ComputeStartDayNumber(s);
-    s.BioModified = true;
-}
-
-void MDIForm1::mnuOpzioni_Click()
-{
-    ChildWindow::bringToFront(optionsHub(true));
-}
-
-void MDIForm1::mnuEsporta_Click()
-{
-    if (bio().SystemOpen) {
-        prompts().message(this, tr("Attualmente non disponibile."), tr("Non disponibile"));
-        return;
-    }
-    // The export window is not part of this build yet.
-}
-
-void MDIForm1::mnuEsci2_Click()
-{
-    mnuEsci_Click();
-}
-
-// --- commands: system -----------------------------------------------------------
-
-bool MDIForm1::closeForNewSystem()
-{
-    if (bio().SystemOpen) {
-        mnuChiudiSistema_Click();
-        return !bio().SystemOpen;
-    }
-    if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        return LastAnswer != Prompts::No;
-    }
-    return true;
-}
-
-void MDIForm1::mnuNuovoSistema_Click()
-{
-    if (!closeForNewSystem())
-        return;
-    // The system window is not part of this build yet.
-}
-
-void MDIForm1::mnuApriSistema_Click()
-{
-    if (!closeForNewSystem())
-        return;
-    // Opening a system needs the system window, which is not part of this build yet.
-}
-
-void MDIForm1::mnuSalvaSistema_Click()
-{
-    if (!bio().SystemFilePath.isEmpty()) {
-        if (SaveSystemFile(bio().SystemFilePath))
-            prompts().message(this, tr("Sistema salvato"), tr("Ok"));
-        else
-            prompts().message(this, tr("Impossibile salvare il file ") + bio().SystemFilePath + QStringLiteral("."),
-                              tr("Errore"));
-        return;
-    }
-    mnuSalvaSistemaConNome_Click();
-}
-
-void MDIForm1::mnuSalvaSistemaConNome_Click()
-{
-    const QString path = prompts().saveFile(this, tr("Salva"), SystemSaveFilter, bio().UserFilesDir);
-    if (path.isEmpty())
-        return;
-    if (SaveSystemFile(path))
-        prompts().message(this, tr("File salvato"), tr("Ok"));
-    else
-        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
-}
-
-void MDIForm1::mnuChiudiSistema_Click()
-{
-    // Closing the system goes through the system window, not part of this build yet.
-}
-
-void MDIForm1::mnuOpzioniSistema_Click()
-{
-    mnuOpzioni_Click();
-}
-
-void MDIForm1::mnuEsportaSistema_Click()
-{
-    // The system export is not part of this build yet.
-}
-
-void MDIForm1::mnuEsci_Click()
-{
-    const BiorhythmState &s = bio();
-    if (!s.SystemOpen) {
-        if (biorhythmPresent()) {
-            mnuChiudiBioritmo_Click();
-            if (LastAnswer == Prompts::No)
-                return;
-        }
-        endProgram();
-        return;
-    }
-    if (s.SystemCount != 0) {
-        mnuChiudiSistema_Click();
-        if (bio().SystemOpen)
-            return;
-    }
-    endProgram();
-}
+// --- ending the program -----------------------------------------------------------
 
 void MDIForm1::endProgram()
 {
@@ -944,99 +626,6 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// --- window menu ---------------------------------------------------------------
-
-namespace {
-QList<QMdiSubWindow *> arrangeable(QMdiArea *area)
-{
-    QList<QMdiSubWindow *> out;
-    for (QMdiSubWindow *w : area->subWindowList(QMdiArea::CreationOrder))
-        if (w->isVisible() && !w->isMinimized())
-            out << w;
-    return out;
-}
-} // namespace
-
-void MDIForm1::mnuWinArrHor_Click()
-{
-    // Each window takes the full width, one above the other.
-    const QList<QMdiSubWindow *> windows = arrangeable(m_area);
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_area->viewport()->rect();
-    const int h = area.height() / int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(0, i * h, area.width(), h);
-    }
-}
-
-void MDIForm1::mnuWinArrVer_Click()
-{
-    // Each window takes the full height, side by side.
-    const QList<QMdiSubWindow *> windows = arrangeable(m_area);
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_area->viewport()->rect();
-    const int w = area.width() / int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(i * w, 0, w, area.height());
-    }
-}
-
-void MDIForm1::mnuWinArrCas_Click()
-{
-    m_area->cascadeSubWindows();
-}
-
-void MDIForm1::mnuWinArrIco_Click()
-{
-    // Minimised windows line up along the bottom edge, left to right.
-    const QRect area = m_area->viewport()->rect();
-    int x = 0;
-    int y = area.bottom();
-    for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::CreationOrder)) {
-        if (!w->isMinimized())
-            continue;
-        const QSize size = w->size();
-        if (x > 0 && x + size.width() > area.width()) {
-            x = 0;
-            y -= size.height();
-        }
-        w->move(x, y - size.height() + 1);
-        x += size.width();
-    }
-}
-
-void MDIForm1::rebuildWindowMenu()
-{
-    for (QAction *a : std::as_const(m_windowListActions)) {
-        m_windowMenu->removeAction(a);
-        a->deleteLater();
-    }
-    m_windowListActions.clear();
-    const QList<QMdiSubWindow *> windows = m_area->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty())
-        return;
-    m_windowListActions << m_windowMenu->addSeparator();
-    int n = 0;
-    for (QMdiSubWindow *w : windows) {
-        ++n;
-        QString title = w->windowTitle().replace(QLatin1String("[[*]]"), QLatin1String("[*]"));
-        QAction *a = m_windowMenu->addAction(
-            QStringLiteral("&%1 %2").arg(n).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
-        a->setCheckable(true);
-        a->setChecked(w == m_area->activeSubWindow());
-        connect(a, &QAction::triggered, w, [this, w] {
-            if (w->isMinimized())
-                w->showNormal();
-            m_area->setActiveSubWindow(w);
-        });
-        m_windowListActions << a;
-    }
-}
-
 // --- help, toolbar, pop-up -------------------------------------------------------
 
 void MDIForm1::mnuHlpCompleto_Click()
@@ -1058,7 +647,7 @@ void MDIForm1::mnuAbout_Click()
 {
     if (!ChildWindow::isOpen(m_about)) {
         m_about = new FAbout;
-        addChild(m_about, true);
+        addDialog(m_about);
     }
     ChildWindow::bringToFront(m_about);
 }
@@ -1072,34 +661,19 @@ void MDIForm1::mnuPopOpt_Click()
 
 void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 {
-    if (key == QLatin1String("NuovoSistema"))
-        mnuNuovoSistema_Click();
-    else if (key == QLatin1String("ApriSistema"))
-        mnuApriSistema_Click();
-    else if (key == QLatin1String("SalvaSistema"))
-        mnuSalvaSistema_Click();
-    else if (key == QLatin1String("NuovoBioritmo"))
-        mnuCalcola_Click();
-    else if (key == QLatin1String("ApriBioritmo"))
-        mnuApriBioritmo_Click();
-    else if (key == QLatin1String("SalvaBioritmo"))
-        mnuSalvaBioritmo_Click();
-    else if (key == QLatin1String("Grafico"))
-        mnuGrafico_Click();
-    else if (key == QLatin1String("Settimana"))
-        mnuStatoSettimanale_Click();
-    else if (key == QLatin1String("Statistica"))
-        mnuStatoOdierno_Click();
-    else if (key == QLatin1String("Previsione"))
-        mnuPrevisioni_Click();
-    else if (key == QLatin1String("Opzioni"))
-        mnuOpzioni_Click();
-    else if (key == QLatin1String("Esporta"))
-        bio().SystemOpen ? mnuEsportaSistema_Click() : mnuEsporta_Click();
-    else if (key == QLatin1String("Stampa"))
-        mnuAnteprimaDiStampa_Click();
-    else if (key == QLatin1String("Aiuto"))
-        mnuHlpCompleto_Click();
+    for (const ToolButton &b : m_buttons)
+        if (b.command && b.key == key) {
+            (this->*b.command)();
+            return;
+        }
+}
+
+void MDIForm1::Toolbar1_Esporta()
+{
+    if (bio().SystemOpen)
+        mnuEsportaSistema_Click();
+    else
+        mnuEsporta_Click();
 }
 
 void MDIForm1::Toolbar1_ButtonMenuClick(const QString &key)

@@ -30,6 +30,16 @@ class FStat;
 
 // The main frame: menus, toolbar, status bar, the image list and the child
 // windows. It runs the start-up and every command of the menus and toolbar.
+//
+// The class is spread over the shell by responsibility:
+//   mdiform1.cpp        construction, the menu and toolbar tables with their
+//                       enabling rules, status bar, image list, start-up, the
+//                       Host operations and closing the program;
+//   biocommands.cpp     the "File bioritmi" commands, ApplyNewBiorhythm,
+//                       CloseBiorhythm, OpenBioFile;
+//   systemcommands.cpp  the "File sistemi" commands, OpenSystemFile, exit;
+//   windowarrange.cpp   the window menu (tile, cascade, icons, window list)
+//                       and where new child windows are placed.
 class MDIForm1 : public QMainWindow, public Host
 {
     Q_OBJECT
@@ -48,6 +58,7 @@ public:
     // Wraps a window in a sub-window of the frame (deleted when closed). A
     // fixed-size window gets no resize border and no maximise button.
     QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false) override;
+    QMdiSubWindow *addDialog(QWidget *dialog) override;
     QWidget *frameWidget() override { return this; }
     QWidget *sharedWindow(Shared which, bool create = true) override;
     QMdiArea *mdiArea() const { return m_area; }
@@ -75,13 +86,18 @@ public:
     // Toolbar button n (1-based, separators included).
     QAction *toolbarButton(int index) const;
     QAction *toolbarButton(const QString &key) const override;
-    void setToolbarButtonsEnabled(std::initializer_list<int> indices, bool enabled);
     QString panelText(int panel) const override;
+    // Long texts are cut (ChildWindow::CaptionLength); the tool tip shows more.
     void setPanelText(int panel, const QString &text) override;
+    void updateCommands() override;
+
+    // The size the frame opens at (smaller where the screen is smaller).
+    static QSize defaultSize();
 
     // --- shared steps and file operations -----------------------------------
     void ApplyNewBiorhythm() override;
     void CloseBiorhythm() override;
+    bool closeBiorhythmFirst() override;
     // Reads a .bio and continues as a freshly opened biorhythm; false (and a
     // message) when the file cannot be opened.
     bool OpenBioFile(const QString &path);
@@ -140,23 +156,49 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // When a menu item or toolbar button is enabled: always, while a
+    // biorhythm is current (entered or opened without a system), while a
+    // system is open, in either case, or while no system is open.
+    enum class Rule { Always, Biorhythm, System, BiorhythmOrSystem, NoSystem };
+    bool ruleHolds(Rule rule) const;
+    struct ToolButton
+    {
+        QString key;
+        QAction *action = nullptr; // the separator's action for a separator
+        void (MDIForm1::*command)() = nullptr;
+        Rule rule = Rule::Always;
+    };
+
     // The message for a file that could not be read (nothing for Ok).
     void reportReadFailure(ReadResult result, const QString &path, bool system);
+    // "Attualmente non disponibile.": for the commands whose windows are not
+    // part of the program yet.
+    void showNotAvailable();
+    // Shows the print window in print (1) or preview (0) mode.
+    void showPrintWindow(int printMode);
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
     void loadImages();
-    void rebuildWindowMenu();
-    void setBiorhythmCommandsEnabled(bool enabled);
     void endProgram();
+    // The toolbar's "Esporta": the system export with a system open,
+    // otherwise the biorhythm export.
+    void Toolbar1_Esporta();
+
+    // --- window arranging (windowarrange.cpp) ---
+    void rebuildWindowMenu();
+    // Moves a new child window to the first place where it overlaps no
+    // other, scanning from the top left; where there is none, a step below
+    // and right of the newest window.
+    void placeNewChild(QMdiSubWindow *frame);
     bool saveBio(const QString &path);
+    // A name chosen in a save dialog, with the ending of its kind added when
+    // it has none (so the open dialog and the command line find it again).
+    static QString withEnding(const QString &path, const QString &ending);
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome saveBiorhythm();
     SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
-    // The closing steps before a new or opened system: false when the user
-    // kept what was open.
-    bool closeForNewSystem();
     template<typename T>
     T *sharedInstance(QPointer<T> &slot, bool create, bool fixedSize);
     void showView(QWidget *window, const QString &caption, bool focus);
@@ -170,8 +212,11 @@ private:
     QList<QAction *> m_windowListActions;
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QMenu *> m_menus;
-    std::array<QAction *, 21> m_buttons{};
-    QHash<QString, int> m_buttonKeys;
+    std::vector<ToolButton> m_buttons; // 1-based: m_buttons[0] is empty
+    std::vector<std::pair<QAction *, Rule>> m_ruledActions;
+    // The biorhythm commands are on: a biorhythm was entered or opened
+    // without a system and not closed since.
+    bool m_biorhythmCurrent = false;
     std::array<QLabel *, 3> m_panels{};
     std::vector<std::pair<QString, QPixmap>> m_images;
     bool m_ended = false;

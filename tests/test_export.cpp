@@ -274,6 +274,11 @@ private slots:
     void pngKeepsThePicture_data();
     void pngKeepsThePicture();
 
+    // the main window's commands
+    void commandsOpenTheWindows_data();
+    void commandsOpenTheWindows();
+    void closingTheBiorhythmClosesThem();
+
     // the export window
     void exportWindowOpening();
     void exportCheckBoxes();
@@ -517,6 +522,60 @@ void TestExport::pngKeepsThePicture()
     // The codes the export log relies on.
     QCOMPARE(Pixwerk::ExportPng(QImage(), path), int(Pixwerk::ImageInitFailed));
     QCOMPARE(Pixwerk::ExportPng(picture, m_out->filePath(QStringLiteral("missing/p.png"))), int(Pixwerk::FileCreateFailed));
+}
+
+// --- the main window's commands -----------------------------------------------------
+
+void TestExport::commandsOpenTheWindows_data()
+{
+    QTest::addColumn<QString>("command"); // menu item, or "Toolbar1:" and a key
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("button"); // Command1 of the window
+    QTest::newRow("mnuEsporta") << "mnuEsporta" << "FEspBio" << "Esporta bioritmo di Anna" << "&Esporta";
+    QTest::newRow("toolbar Esporta") << "Toolbar1:Esporta" << "FEspBio" << "Esporta bioritmo di Anna" << "&Esporta";
+    QTest::newRow("mnuStampa") << "mnuStampa" << "FStampaBio" << "Stampa" << "&Stampa";
+    QTest::newRow("mnuAnteprimaDiStampa") << "mnuAnteprimaDiStampa" << "FStampaBio" << "Stampa" << "&Anteprima di stampa";
+    QTest::newRow("toolbar Stampa") << "Toolbar1:Stampa" << "FStampaBio" << "Stampa" << "&Anteprima di stampa";
+}
+
+void TestExport::commandsOpenTheWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QString, button);
+    MDIForm1 *frame = m_env->mainWindow();
+    frame->ApplyNewBiorhythm();
+    if (command.startsWith(QLatin1String("Toolbar1:")))
+        frame->Toolbar1_ButtonClick(command.mid(9));
+    else
+        frame->menuItem(command)->trigger();
+    QWidget *w = findWidget(window);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), button);
+    QVERIFY(m_env->prompts().texts().isEmpty());
+    // The print window opened again in the other mode takes its caption.
+    if (window == QLatin1String("FStampaBio")) {
+        frame->menuItem(button == QLatin1String("&Stampa") ? QStringLiteral("mnuAnteprimaDiStampa") : QStringLiteral("mnuStampa"))->trigger();
+        QCOMPARE(findWidget(window), w);
+        QVERIFY(w->findChild<QPushButton *>(QStringLiteral("Command1"))->text() != button);
+    }
+}
+
+void TestExport::closingTheBiorhythmClosesThem()
+{
+    MDIForm1 *frame = m_env->mainWindow();
+    frame->ApplyNewBiorhythm();
+    frame->mnuEsporta_Click();
+    frame->mnuStampa_Click();
+    QPointer<QWidget> exporter = frame->sharedWindow(Host::Shared::Export, false);
+    QPointer<QWidget> printer = frame->sharedWindow(Host::Shared::Print, false);
+    QVERIFY(ChildWindow::isOpen(exporter) && ChildWindow::isOpen(printer));
+    frame->CloseBiorhythm();
+    QVERIFY(!ChildWindow::isOpen(exporter));
+    QVERIFY(!ChildWindow::isOpen(printer));
 }
 
 // --- the export window ------------------------------------------------------------

@@ -360,7 +360,8 @@ void TestReliability::hostileBio()
     FGrph *graph = frame->graphWindow(false);
     QVERIFY(graph && ChildWindow::isOpen(graph));
     QVERIFY(!graph->Picture1->image().isNull());
-    QCOMPARE(frame->panelText(1), QStringLiteral("Nome: ") + s.PersonName);
+    // A long name is cut in the panel, never in the state.
+    QCOMPARE(frame->panelText(1), ChildWindow::shortened(QStringLiteral("Nome: ") + s.PersonName, ChildWindow::CaptionLength));
     checkViewsWork();
     if (QTest::currentTestFailed())
         return;
@@ -506,7 +507,7 @@ void TestReliability::unreadablePaths()
     QFETCH(bool, system);
     QFETCH(bool, withBiorhythm);
 
-    QVERIFY(QDir(env->folder()).mkdir(QStringLiteral("cartella")));
+    QVERIFY(QDir(env->folder()).mkdir(system ? QStringLiteral("cartella.osy") : QStringLiteral("cartella.bio")));
     env->writeFile(QStringLiteral("normale.txt"), "testo");
     if (withBiorhythm) {
         setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
@@ -564,7 +565,7 @@ void TestReliability::failedSaves_data()
         const char *kind = system ? "osy" : "bio";
         QTest::addRow("%s: missing folder", kind) << system << QStringLiteral("manca/nuovo.%1").arg(kind);
         QTest::addRow("%s: parent is a regular file", kind) << system << QStringLiteral("vecchio.%1/nuovo.%1").arg(kind);
-        QTest::addRow("%s: a folder of that name", kind) << system << QStringLiteral("cartella");
+        QTest::addRow("%s: a folder of that name", kind) << system << QStringLiteral("cartella.%1").arg(kind);
         QTest::addRow("%s: disk full on its own file", kind) << system << QString();
     }
 }
@@ -574,7 +575,7 @@ void TestReliability::failedSaves()
     QFETCH(bool, system);
     QFETCH(QString, target);
 
-    QVERIFY(QDir(env->folder()).mkdir(QStringLiteral("cartella")));
+    QVERIFY(QDir(env->folder()).mkdir(system ? QStringLiteral("cartella.osy") : QStringLiteral("cartella.bio")));
     // The file as it was opened, then a change not yet saved.
     const QString own = env->path(system ? QStringLiteral("vecchio.osy") : QStringLiteral("vecchio.bio"));
     const QByteArray old = system ? QByteArray("1\r\n\"Anna\",#1981-12-25#\r\n#2024-03-15#\r\n2\r\n0\r\n")
@@ -675,10 +676,10 @@ void TestReliability::oddNames()
     QCOMPARE(s.PersonName, name);
     QCOMPARE(s.BirthDate, serial(1981, 12, 25));
     QCOMPARE(int(s.DaysAround), -4);
-    QCOMPARE(frame->panelText(1), QStringLiteral("Nome: ") + name);
+    QCOMPARE(frame->panelText(1), ChildWindow::shortened(QStringLiteral("Nome: ") + name, ChildWindow::CaptionLength));
     FGrph *graph = frame->graphWindow(false);
     QVERIFY(graph);
-    QCOMPARE(graph->windowTitle(), QStringLiteral("Grafico di ") + name);
+    QCOMPARE(graph->windowTitle(), ChildWindow::literalTitle(QStringLiteral("Grafico di ") + name));
     QVERIFY(!graph->Picture1->image().isNull());
 
     // The status bar shows the name as it is, never as markup. Read as

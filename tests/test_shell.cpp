@@ -22,8 +22,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 class TestShell : public QObject
@@ -72,6 +79,26 @@ private:
 private slots:
     void init() { env = std::make_unique<TestEnv>(); }
     void cleanup() { env.reset(); }
+
+    // A test program run by hand (or by an IDE) works in its own temporary
+    // home: settings, data and caches never reach the real one.
+    void testsRunInATemporaryHome()
+    {
+        const QString home = TestEnv::isolatedHome();
+        QVERIFY(QStandardPaths::isTestModeEnabled());
+        QVERIFY(!home.isEmpty());
+        if (!TestEnv::realHome().isEmpty())
+            QVERIFY(!home.startsWith(TestEnv::realHome() + QLatin1Char('/')));
+        for (const QStandardPaths::StandardLocation location :
+             {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation, QStandardPaths::AppDataLocation,
+              QStandardPaths::CacheLocation, QStandardPaths::GenericCacheLocation}) {
+            const QString path = QStandardPaths::writableLocation(location);
+            QVERIFY2(path.startsWith(home), qPrintable(path));
+        }
+        Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+        const QSettings settings(Os::applicationName(), Os::applicationName());
+        QVERIFY2(settings.fileName().startsWith(home), qPrintable(settings.fileName()));
+    }
 
     void startupCreatesFoldersAndDefaults()
     {
@@ -149,6 +176,41 @@ private slots:
         QCOMPARE(frame->toolbarButton(5)->toolTip(), QStringLiteral("Calcola un nuovo Bioritmo"));
         QCOMPARE(frame->popUpMenu()->title(), QStringLiteral("PopUp"));
         QVERIFY(!frame->menuBar()->actions().contains(frame->popUpMenu()->menuAction()));
+    }
+
+    // The enabling rules of the menu and toolbar tables follow the state: a
+    // biorhythm entered, closed, and a system opened by its window.
+    void enablingRulesFollowTheState()
+    {
+        MDIForm1 *frame = startQuietly();
+        const auto buttonsOn = [frame] {
+            QList<int> on;
+            for (int i = 1; i <= 20; ++i)
+                if (!frame->toolbarButton(i)->isSeparator() && frame->toolbarButton(i)->isEnabled())
+                    on << i;
+            return on;
+        };
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
+        enter(frame);
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 7, 9, 10, 11, 12, 14, 16, 18, 20}));
+        QVERIFY(frame->menuItem(QStringLiteral("mnuEsporta"))->isEnabled());
+        env->prompts().answerYes().answerNo();
+        frame->mnuChiudiBioritmo_Click();
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
+        QVERIFY(!frame->menuItem(QStringLiteral("mnuEsporta"))->isEnabled());
+
+        bio().SystemOpen = true;
+        frame->updateCommands();
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 3, 14, 16, 20}));
+        QVERIFY(!frame->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+        for (const char *item : {"mnuSalvaSistema", "mnuSalvaSistemaConNome", "mnuChiudiSistema",
+                                 "mnuOpzioniSistema", "mnuEsportaSistema"})
+            QVERIFY2(frame->menuItem(QString::fromLatin1(item))->isEnabled(), item);
+        bio().SystemOpen = false;
+        frame->updateCommands();
+        QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
+        QVERIFY(frame->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
+        QVERIFY(!frame->menuItem(QStringLiteral("mnuSalvaSistema"))->isEnabled());
     }
 
     void fastStartFollowsTheSetting_data()
@@ -388,26 +450,177 @@ private slots:
         QCOMPARE(bio().CalcDate, 0);
     }
 
-    void saveAsKeepsThePathAndAsksAgain()
+    // Save-as moves the biorhythm to the new file, and a name without an
+    // ending gets ".bio"; a name with an ending is used as it is.
+    void saveAsMovesToTheNewFile_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no ending") << QStringLiteral("UserFiles/anna") << QStringLiteral("UserFiles/anna.bio");
+        QTest::newRow("trailing dot") << QStringLiteral("UserFiles/anna.") << QStringLiteral("UserFiles/anna.bio");
+        QTest::newRow(".bio") << QStringLiteral("UserFiles/anna.bio") << QStringLiteral("UserFiles/anna.bio");
+        QTest::newRow("other ending") << QStringLiteral("UserFiles/anna.txt") << QStringLiteral("UserFiles/anna.txt");
+        QTest::newRow("dotted folder") << QStringLiteral("UserFiles/v1.2/anna") << QStringLiteral("UserFiles/v1.2/anna.bio");
+    }
+
+    void saveAsMovesToTheNewFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
         MDIForm1 *frame = startQuietly();
+        QDir(env->folder()).mkpath(QStringLiteral("UserFiles/v1.2"));
         enter(frame);
-        const QString path = env->path(QStringLiteral("UserFiles/anna"));
-        env->prompts().answerFile(path);
+        env->prompts().answerFile(env->path(typed));
         frame->mnuSalvaBioritmo_Click();
         const auto &dialog = env->prompts().shown().front();
         QCOMPARE(dialog.title, QStringLiteral("Salva"));
         QCOMPARE(dialog.text, QStringLiteral("Ondaric Files (*.bio) | *.bio"));
         QCOMPARE(dialog.extra, bio().UserFilesDir);
-        QVERIFY(QFileInfo::exists(path)); // used as typed: no suffix added
         QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
         QCOMPARE(env->prompts().titles().back(), QStringLiteral("Ok"));
+        QVERIFY(QFileInfo::exists(env->path(written)));
+        if (written != typed)
+            QVERIFY(!QFileInfo::exists(env->path(typed)));
         QVERIFY(!bio().BioModified);
+        QCOMPARE(bio().BioFilePath, env->path(written));
+        // The next save goes to that file without a dialog.
+        env->prompts().clear();
+        frame->mnuSalvaBioritmo_Click();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
+        QCOMPARE(env->prompts().shown().front().kind, ScriptedPrompts::Kind::Message);
+    }
+
+    // Open a.bio, save it as b.bio, move the date, save: b.bio changes, a.bio does not.
+    void saveAfterSaveAsWritesTheNewFile()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QString a = savedBio(QStringLiteral("a.bio"), serialFromDate(TestEnv::defaultToday()));
+        const QString b = env->path(QStringLiteral("b.bio"));
+        QVERIFY(frame->OpenBioFile(a));
+        const QByteArray before = env->readFile(a);
+        env->prompts().answerFile(b);
+        frame->mnuSalvaConNome_Click();
+        env->prompts().answerText(QStringLiteral("01/01/2030"));
+        frame->mnuSpostaDataDiCalcolo_Click();
+        frame->mnuSalvaBioritmo_Click();
+        QCOMPARE(env->readFile(a), before);
+        BiorhythmState back;
+        QCOMPARE(ReadBioFile(b, back), ReadResult::Ok);
+        QCOMPARE(back.CalcDate, serialFromDate(QDate(2030, 1, 1)));
+        QCOMPARE(bio().BioFilePath, b);
+    }
+
+    // Confirming the input dialog after another biorhythm became current
+    // (opened while the dialog waited) closes that one first: declining keeps
+    // the dialog and the open biorhythm; agreeing starts the new person with
+    // no file and views of their own.
+    void inputConfirmedAfterAnotherBiorhythmOpened_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("declined") << false;
+        QTest::newRow("agreed") << true;
+    }
+
+    void inputConfirmedAfterAnotherBiorhythmOpened()
+    {
+        QFETCH(bool, agree);
+        MDIForm1 *frame = startQuietly();
+        frame->mnuCalcola_Click();
+        QPointer<FIns> dialog = frame->inputDialog();
+        QVERIFY(dialog);
+        const QString anna = savedBio(QStringLiteral("anna.bio"), serialFromDate(TestEnv::defaultToday()));
+        QVERIFY(frame->OpenBioFile(anna));
+        QPointer<FGrph> annasGraph = frame->graphWindow(false);
+        QVERIFY(annasGraph);
+        const int32_t annasStart = bio().StartDayNumber;
+
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Bruno"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("01/02/1990"));
+        agree ? env->prompts().answerYes() : env->prompts().answerNo();
+        dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(env->prompts().texts(),
+                 QStringList{QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. Si desidera continuare ugualmente?")});
+        if (!agree) {
+            QVERIFY(dialog && ChildWindow::isOpen(dialog));
+            QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+            QCOMPARE(bio().BioFilePath, anna);
+            QCOMPARE(frame->graphWindow(false), annasGraph.data());
+            QCOMPARE(bio().StartDayNumber, annasStart);
+            return;
+        }
+        QVERIFY(!dialog);
+        QCOMPARE(bio().PersonName, QStringLiteral("Bruno"));
+        QCOMPARE(bio().BirthDate, serialFromDate(QDate(1990, 2, 1)));
         QCOMPARE(bio().BioFilePath, QString());
+        QVERIFY(!annasGraph);
+        FGrph *graph = frame->graphWindow(false);
+        QVERIFY(graph);
+        QCOMPARE(graph->windowTitle(), QStringLiteral("Grafico di Bruno"));
+        QCOMPARE(graph->firstDrawnDay(), bio().StartDayNumber - bio().DaysAround);
+        // Saving now asks for a file: Anna's is not touched.
+        const QByteArray annasBytes = env->readFile(anna);
         env->prompts().clear();
         env->prompts().answerFile(QString());
         frame->mnuSalvaBioritmo_Click();
         QCOMPARE(env->prompts().shown().front().kind, ScriptedPrompts::Kind::SaveFile);
+        QCOMPARE(env->readFile(anna), annasBytes);
+    }
+
+    // The commands whose windows are not part of the program yet say so and
+    // change nothing: no question, no window, the biorhythm stays.
+    void commandsNotAvailableChangeNothing_data()
+    {
+        QTest::addColumn<QString>("command"); // menu item, or "Toolbar1:" and a key
+        QTest::addColumn<bool>("system");
+        for (const char *item : {"mnuNuovoSistema", "mnuApriSistema", "Toolbar1:NuovoSistema", "Toolbar1:ApriSistema"})
+            QTest::newRow(item) << QString::fromLatin1(item) << false;
+        QTest::newRow("Toolbar1:Esporta, system open") << QStringLiteral("Toolbar1:Esporta") << true;
+        QTest::newRow("mnuEsporta, system open") << QStringLiteral("mnuEsporta") << true;
+    }
+
+    void commandsNotAvailableChangeNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, system);
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        bio().SystemOpen = system;
+        const int windows = int(frame->mdiArea()->subWindowList().size());
+        if (command.startsWith(QLatin1String("Toolbar1:")))
+            frame->Toolbar1_ButtonClick(command.mid(9));
+        else
+            frame->menuItem(command)->trigger();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("Attualmente non disponibile.")});
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Non disponibile")});
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+        QVERIFY(bio().BioModified);
+        QCOMPARE(bio().SystemOpen, system);
+        QCOMPARE(int(frame->mdiArea()->subWindowList().size()), windows);
+    }
+
+    // A name of the longest kind is cut in captions and the status bar, and
+    // kept whole in the state.
+    void longNamesAreCutInCaptions()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QString name(32767, QLatin1Char('x'));
+        bio().AutoWeek = true;
+        QElapsedTimer timer;
+        timer.start();
+        enter(frame, name);
+        frame->mnuStatoSettimanale_Click();
+        QCOMPARE(bio().PersonName, name);
+        for (const QString &shown : {frame->graphWindow(false)->windowTitle(), frame->weekWindow(false)->windowTitle(),
+                                     frame->panelText(1)}) {
+            QCOMPARE(shown.size(), ChildWindow::CaptionLength);
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+        }
+        QVERIFY(frame->graphWindow(false)->windowTitle().startsWith(QStringLiteral("Grafico di xxx")));
+        QCOMPARE(frame->panelText(2), QStringLiteral("Data di nascita: 25/12/1981"));
+        // Short names are shown whole.
+        QCOMPARE(ChildWindow::literalTitle(QStringLiteral("Grafico di Anna")), QStringLiteral("Grafico di Anna"));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void failedSaveKeepsTheChanges()
@@ -583,6 +796,112 @@ private slots:
         QVERIFY(ChildWindow::isOpen(w));
         QVERIFY(ChildWindow::close(w));
         QVERIFY(!ChildWindow::isOpen(w));
+    }
+
+    // The four views of a biorhythm, opened together in a frame of the given size.
+    QList<QMdiSubWindow *> openFourViews(MDIForm1 *frame, QSize size)
+    {
+        frame->resize(size);
+        QCoreApplication::processEvents();
+        bio().AutoGraph = bio().AutoWeek = bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        if (windows.size() != 4)
+            qWarning("%d windows open", int(windows.size()));
+        return windows;
+    }
+
+    static QString where(const QMdiSubWindow *w)
+    {
+        const QRect r = w->geometry();
+        return QStringLiteral("%1 at %2,%3 %4x%5").arg(w->widget()->objectName()).arg(r.x()).arg(r.y())
+            .arg(r.width()).arg(r.height());
+    }
+
+    static void checkNoOverlap(const QList<QMdiSubWindow *> &windows)
+    {
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            for (qsizetype j = i + 1; j < windows.size(); ++j)
+                QVERIFY2(!windows[i]->geometry().intersects(windows[j]->geometry()),
+                         qPrintable(where(windows[i]) + QStringLiteral(" / ") + where(windows[j])));
+    }
+
+    // Opened together at the default frame size, the views stand side by
+    // side: none covers another and all lie inside the frame.
+    void viewsOpenedTogetherDoNotCoverEachOther()
+    {
+        MDIForm1 *frame = startQuietly();
+        const QList<QMdiSubWindow *> windows = openFourViews(frame, MDIForm1::defaultSize());
+        QCOMPARE(windows.size(), 4);
+        checkNoOverlap(windows);
+        const QRect room = frame->mdiArea()->viewport()->rect();
+        for (QMdiSubWindow *w : windows)
+            QVERIFY2(room.contains(w->geometry()), qPrintable(where(w)));
+    }
+
+    // Cascaded, every window's title bar shows: a band through the middle of
+    // each title bar is not covered by the windows stacked above it.
+    void cascadeShowsEveryTitleBar()
+    {
+        MDIForm1 *frame = startQuietly();
+        openFourViews(frame, MDIForm1::defaultSize());
+        frame->mnuWinArrCas_Click();
+        const QList<QMdiSubWindow *> stack = frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stack.size(), 4);
+        QSet<QPoint> corners;
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            const QRect r = stack[i]->geometry();
+            const int title = stack[i]->widget()->geometry().top();
+            QVERIFY(title > 4);
+            QRegion band(QRect(r.x(), r.y() + title / 2, r.width(), 1));
+            for (qsizetype j = i + 1; j < stack.size(); ++j)
+                band -= stack[j]->geometry();
+            QVERIFY2(!band.isEmpty(), qPrintable(where(stack[i])));
+            QVERIFY2(band.boundingRect().width() >= 40, qPrintable(where(stack[i])));
+            corners.insert(r.topLeft());
+        }
+        QCOMPARE(corners.size(), 4);
+        QCOMPARE(frame->mdiArea()->activeSubWindow(), stack.back());
+    }
+
+    // Tiled in a frame too small to share, no window gets smaller than its
+    // minimum (a fixed window keeps its size) and none covers another.
+    void tilingKeepsMinimumSizes_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("horizontally") << true;
+        QTest::newRow("vertically") << false;
+    }
+
+    void tilingKeepsMinimumSizes()
+    {
+        QFETCH(bool, horizontal);
+        MDIForm1 *frame = startQuietly();
+        const QList<QMdiSubWindow *> windows = openFourViews(frame, QSize(900, 640));
+        QCOMPARE(windows.size(), 4);
+        windows[0]->widget()->setMinimumSize(585, 418);
+        std::map<QMdiSubWindow *, QSize> fixedBefore;
+        for (QMdiSubWindow *w : windows)
+            if (w->minimumSize() == w->maximumSize())
+                fixedBefore[w] = w->size();
+        QCOMPARE(fixedBefore.size(), size_t(2)); // state of the day, forecasts
+        horizontal ? frame->mnuWinArrHor_Click() : frame->mnuWinArrVer_Click();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *w : windows) {
+            const QWidget *view = w->widget();
+            QVERIFY2(view->width() >= view->minimumWidth() && view->height() >= view->minimumHeight(),
+                     qPrintable(where(w)));
+            if (fixedBefore.count(w))
+                QCOMPARE(w->size(), fixedBefore[w]);
+        }
+        checkNoOverlap(windows);
+        // Where there is room, the windows share the frame: the first one
+        // starts in the corner and takes the full breadth.
+        const QRect room = frame->mdiArea()->viewport()->rect();
+        QCOMPARE(windows[0]->pos(), QPoint(0, 0));
+        QCOMPARE(horizontal ? windows[0]->width() : windows[0]->height(),
+                 horizontal ? room.width() : room.height());
     }
 
     void windowMenuArrangesAndLists()

@@ -115,6 +115,7 @@ private slots:
 
     void fastStartStoresTheBox_data();
     void fastStartStoresTheBox();
+    void fastStartShowsTheStoredChoice();
     void fastStartClosesWhenDeactivated();
     void fastStartChoices();
     void fastStartCentred();
@@ -598,7 +599,9 @@ void TestWindows::fastStartStoresTheBox()
     QFETCH(bool, toggle);
     QFETCH(QString, stored);
 
-    bio().FastStartSetting = setting;
+    // The box shows the stored setting, not the value read at start-up.
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), setting);
+    bio().FastStartSetting = QStringLiteral("TRUE");
     QPointer<FFastStart> w = new FFastStart;
     QCOMPARE(w->windowTitle(), QStringLiteral("Ondara Procedure guidate"));
     QCOMPARE(w->parentWidget(), static_cast<QWidget *>(m_env->mainWindow()));
@@ -616,7 +619,30 @@ void TestWindows::fastStartStoresTheBox()
 
     QVERIFY(!w);
     QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")), stored);
-    QCOMPARE(bio().FastStartSetting, setting);
+    // Closing stores the setting; the value read at start-up stays.
+    QCOMPARE(bio().FastStartSetting, QStringLiteral("TRUE"));
+}
+
+// Every showing starts from what the last one stored, also within one run.
+void TestWindows::fastStartShowsTheStoredChoice()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QString());
+    bio().FastStartSetting = QStringLiteral("TRUE");
+    for (const bool expected : {true, false, false}) {
+        main->mnuProcedureGuidate_Click();
+        QPointer<FFastStart> w = main->fastStartWindow();
+        QVERIFY(w);
+        auto *box = child<QCheckBox>(w, QStringLiteral("Check1"));
+        QCOMPARE(box->isChecked(), expected);
+        if (expected)
+            box->click();
+        child<QPushButton>(w, QStringLiteral("Command1"))->click();
+        flushDeletes();
+        QVERIFY(!w);
+        QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")),
+                 QStringLiteral("FALSE"));
+    }
 }
 
 void TestWindows::fastStartClosesWhenDeactivated()
@@ -624,7 +650,7 @@ void TestWindows::fastStartClosesWhenDeactivated()
     MDIForm1 *main = m_env->mainWindow();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
-    bio().FastStartSetting = QStringLiteral("TRUE");
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("TRUE"));
     main->mnuProcedureGuidate_Click();
     QPointer<FFastStart> w = main->fastStartWindow();
     QVERIFY(w);
@@ -645,7 +671,7 @@ void TestWindows::fastStartChoices()
 {
     MDIForm1 *main = m_env->mainWindow();
     const auto clickOn = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); };
-    bio().FastStartSetting = QStringLiteral("TRUE");
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("TRUE"));
 
     // The compatibility frame is there but does nothing.
     QPointer<FFastStart> w = new FFastStart;
@@ -669,21 +695,20 @@ void TestWindows::fastStartChoices()
         flushDeletes();
     }
 
-    // The second frame starts a new system, which first offers to close the
-    // biorhythm; the input dialog does not open.
+    // The second frame would start a new system; until the system window is
+    // part of the program it says so and leaves the biorhythm alone.
     setPerson(QStringLiteral("Anna"), QDate(1970, 5, 1), QDate(2024, 3, 1));
     for (const char *name : {"Frame2", "Image2_0", "Label2"}) {
         m_env->prompts().clear();
-        m_env->prompts().answerNo();
         QPointer<FFastStart> fast = new FFastStart;
         fast->show();
         clickOn(child<QWidget>(fast, QString::fromLatin1(name)));
         QCoreApplication::sendPostedEvents();
         flushDeletes();
         QVERIFY2(!fast, name);
-        QCOMPARE(m_env->prompts().texts(),
-                 QStringList{QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. "
-                                            "Si desidera continuare ugualmente?")});
+        QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Attualmente non disponibile.")});
+        QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Non disponibile")});
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
         QVERIFY(!main->inputDialog());
     }
     QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")),

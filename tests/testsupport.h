@@ -26,6 +26,11 @@ public:
     TestEnv();
     ~TestEnv();
 
+    // The temporary home every test program runs in (set before main), and
+    // the home the program was started with.
+    static QString isolatedHome();
+    static QString realHome();
+
     ScriptedPrompts &prompts() { return *m_prompts; }
     const QStringList &helpRequests() const { return m_help; }
     QString folder() const { return m_dir.path(); }

@@ -4,20 +4,18 @@
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
+#include "platform/dialogparts.h"
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -26,40 +24,18 @@ constexpr std::array<StoredColor, 4> DefaultColors{ColorBlue, ColorRed, ColorGre
 constexpr uint8_t DefaultIndexPosition = 2;
 constexpr int16_t DefaultDaysAround = 0;
 
-// A thin line between two points in twips, as a one-pixel frame.
-void placeLine(QWidget *parent, const char *name, int x1, int y1, int x2, int y2)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(1);
-    const int left = Twips::toPixelsX(std::min(x1, x2));
-    const int top = Twips::toPixelsY(std::min(y1, y2));
-    if (y1 == y2) {
-        line->setFrameShape(QFrame::HLine);
-        line->setGeometry(left, top, Twips::toPixelsX(std::abs(x2 - x1)) + 1, 1);
-    } else {
-        line->setFrameShape(QFrame::VLine);
-        line->setGeometry(left, top, 1, Twips::toPixelsY(std::abs(y2 - y1)) + 1);
-    }
-}
-
 } // namespace
 
 FGrOpt::FGrOpt(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("FGrOpt"));
-    // The design widths fit a narrow 8-point face; the default face is wider,
-    // so it is drawn condensed.
-    QFont small = font();
-    small.setPointSizeF(8);
-    small.setStretch(82);
-    setFont(small);
+    // The design widths fit a narrow 8-point face.
+    setFont(Twips::layoutFont(8));
     buildControls();
     Confirmed = false;
     showValues();
-    setFixedSize(Twips::toPixelsX(7545), Twips::toPixelsY(2670));
+    Twips::setFixedClientSize(this, 7545, 2670);
 }
 
 void FGrOpt::buildControls()
@@ -92,11 +68,12 @@ void FGrOpt::buildControls()
         label->setGeometry(Twips::toPixelsX(l.left), top, hint.width(), hint.height());
     }
 
-    placeLine(this, "Line1", 120, 240, 3360, 240);
-    placeLine(this, "Line3", 3480, 240, 3480, 1920);
-    placeLine(this, "Line2", 3600, 240, 7440, 240);
-    placeLine(this, "Line4", 3600, 1080, 7440, 1080);
-    placeLine(this, "Line5", 7440, 2040, 120, 2040);
+    using DialogParts::LineControl;
+    new LineControl(this, QStringLiteral("Line1"), 120, 240, 3360, 240);
+    new LineControl(this, QStringLiteral("Line3"), 3480, 240, 3480, 1920);
+    new LineControl(this, QStringLiteral("Line2"), 3600, 240, 7440, 240);
+    new LineControl(this, QStringLiteral("Line4"), 3600, 1080, 7440, 1080);
+    new LineControl(this, QStringLiteral("Line5"), 7440, 2040, 120, 2040);
 
     for (int i = 0; i < 4; ++i) {
         Picture1[i] = new PictureBox(this);
@@ -110,10 +87,7 @@ void FGrOpt::buildControls()
     }
 
     Text1 = new QLineEdit(this);
-    Twips::place(Text1, QStringLiteral("Text1"), 6240, 360, 735, 285);
-
     Combo1 = new QComboBox(this);
-    Twips::place(Combo1, QStringLiteral("Combo1"), 6000, 1320, 1455, 315);
     Combo1->addItems({tr("Nessuno"), tr("Alto"), tr("Centro"), tr("Basso")});
     connect(Combo1, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
@@ -124,14 +98,15 @@ void FGrOpt::buildControls()
     Command2 = new QPushButton(tr("&Cancel"), this);
     Command3 = new QPushButton(tr("&Reimposta sui valori di default"), this);
     Command4 = new QPushButton(tr("&?"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 360, 2160, 975, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 1680, 2160, 975, 375);
-    Twips::place(Command3, QStringLiteral("Command3"), 3000, 2160, 2535, 375);
-    Twips::place(Command4, QStringLiteral("Command4"), 6360, 2160, 855, 375);
-    // Enter presses the focused button, or "&Ok" from anywhere else.
-    for (QPushButton *b : {Command1, Command2, Command3, Command4})
-        b->setAutoDefault(true);
-    Command1->setDefault(true);
+    Twips::placeAll({
+        {Text1, "Text1", 6240, 360, 735, 285},
+        {Combo1, "Combo1", 6000, 1320, 1455, 315},
+        {Command1, "Command1", 360, 2160, 975, 375},
+        {Command2, "Command2", 1680, 2160, 975, 375},
+        {Command3, "Command3", 3000, 2160, 2535, 375},
+        {Command4, "Command4", 6360, 2160, 855, 375},
+    });
+    DialogParts::setDefaultButton(this, Command1);
     connect(Command1, &QPushButton::clicked, this, &FGrOpt::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FGrOpt::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &FGrOpt::Command3_Click);
@@ -194,15 +169,6 @@ void FGrOpt::Command4_Click()
     ShowHelp(this, HelpTopics::Person);
 }
 
-void FGrOpt::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Command1->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 double FGrOpt::leadingNumber(const QString &text)
 {
     qsizetype i = 0;
@@ -259,9 +225,8 @@ void FGrOpt::readDaysAround()
 
 void FGrOpt::closeEvent(QCloseEvent *event)
 {
-    if (Confirmed && !m_done) {
-        // Runs once, should the dialog be closed a second time.
-        m_done = true;
+    // Runs once, should the dialog be closed a second time.
+    if (Confirmed && m_commit.claim()) {
         readDaysAround();
         BiorhythmState &s = bio();
         if (!s.SystemOpen) {

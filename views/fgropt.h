@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "platform/dialogparts.h"
 
 #include <QWidget>
 
@@ -45,7 +46,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();
@@ -62,5 +62,5 @@ private:
     std::array<StoredColor, 4> m_editColors{ColorBlue, ColorRed, ColorGreen, ColorYellow};
     int16_t m_editDaysAround = 0;
     uint8_t m_editIndexPosition = 2;
-    bool m_done = false;
+    DialogParts::CommitOnce m_commit;
 };

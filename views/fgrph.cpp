@@ -121,11 +121,7 @@ void FGrph::buildControls()
     Picture1->setToolTip(tr("Finestra del grafico"));
     // Two-digit day labels stand 14 pixels apart at the default size: a
     // condensed face keeps a gap between neighbours.
-    QFont labelFont(QStringLiteral("DejaVu Sans"));
-    labelFont.setStyleHint(QFont::SansSerif);
-    labelFont.setStretch(QFont::Condensed);
-    labelFont.setPointSizeF(8);
-    Picture1->setDrawFont(labelFont);
+    Picture1->setDrawFont(Twips::layoutFont(8));
 
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
@@ -142,13 +138,7 @@ void FGrph::buildControls()
 
     // Design positions in twips. The date boxes and the frames are moved by
     // the layout; only the sizes and the positions inside the frames stay.
-    struct Placement
-    {
-        QWidget *control;
-        const char *name;
-        int left, top, width, height;
-    };
-    const Placement table[] = {
+    Twips::placeAll({
         {Text2, "Text2", 240, 4080, 2775, 285},
         {Text1, "Text1", 3412, 4080, 2775, 285},
         {Text3, "Text3", 6585, 4080, 2775, 285},
@@ -161,9 +151,7 @@ void FGrph::buildControls()
         {Check4, "Check4", 120, 960, 2055, 255},
         {Check5, "Check5", 120, 1200, 2055, 255},
         {Command1, "Command1", 120, 1560, 2055, 255},
-    };
-    for (const Placement &p : table)
-        Twips::place(p.control, QString::fromLatin1(p.name), p.left, p.top, p.width, p.height);
+    });
 
     Text1->setToolTip(tr("La data del giorno in esame"));
     Text1->setAlignment(Qt::AlignCenter);
@@ -259,11 +247,7 @@ void FGrph::SetOptions()
     dialog->SetOptVal(m_localDaysAround, m_localIndexPosition, m_localColors.data());
     connect(dialog, &FGrOpt::Fatto, this, &FGrph::Opt_Fatto);
     m_opt = dialog;
-    if (Host *main = Host::instance())
-        main->addChild(dialog, true);
-    else
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    Host::showDialog(dialog);
 }
 
 void FGrph::Aggiorna()

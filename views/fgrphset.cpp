@@ -5,6 +5,7 @@
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
+#include "platform/host.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "views/fgrsetopt.h"
@@ -99,9 +100,11 @@ FGrphSet::FGrphSet(QWidget *parent)
     Command1 = new QPushButton(tr("&Chiudi"), Frame1);
     Command2 = new QPushButton(tr("&Legenda && Opzioni"), Frame1);
     Command3 = new QPushButton(tr("&?"), Frame1);
-    Twips::place(Command1, QStringLiteral("Command1"), 120, 240, 855, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 1080, 240, 1575, 375);
-    Twips::place(Command3, QStringLiteral("Command3"), 2760, 240, 855, 375);
+    Twips::placeAll({
+        {Command1, "Command1", 120, 240, 855, 375},
+        {Command2, "Command2", 1080, 240, 1575, 375},
+        {Command3, "Command3", 2760, 240, 855, 375},
+    });
 
     struct LegendRow { const char *caption; int left, width; };
     static const LegendRow legend[] = {
@@ -111,10 +114,7 @@ FGrphSet::FGrphSet(QWidget *parent)
     };
     // The legend is drawn in a 9.75 pt sans serif, condensed and made smaller
     // where needed so each caption keeps its design width.
-    QFont legendFont(QStringLiteral("DejaVu Sans"));
-    legendFont.setStyleHint(QFont::SansSerif);
-    legendFont.setStretch(QFont::Condensed);
-    legendFont.setPointSizeF(9.75);
+    const QFont legendFont = Twips::layoutFont(9.75);
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(tr(legend[i].caption), Frame1);
         Twips::place(label, QStringLiteral("Label1_%1").arg(i), legend[i].left, 360,
@@ -178,7 +178,7 @@ void FGrphSet::SetOptions()
     dialog->setWindowTitle(tr("Opzioni per il ") + windowTitle());
     dialog->SetOptVal(m_chartColors);
     connect(dialog, &FGrSetOpt::Fatto, this, &FGrphSet::Opt_Fatto);
-    FGrSetOpt::showInMainWindow(dialog);
+    Host::showDialog(dialog);
 }
 
 void FGrphSet::Opt_Fatto(const std::array<StoredColor, 4> &colors)

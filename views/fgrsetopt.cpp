@@ -6,12 +6,9 @@
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
-#include "platform/host.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -24,10 +21,8 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
     setObjectName(QStringLiteral("FGrSetOpt"));
     setWindowTitle(tr("SetOpt"));
     // The design's sizes are made for an 8 pt sans-serif window font.
-    QFont windowFont = font();
-    windowFont.setPointSizeF(8);
-    setFont(windowFont);
-    setFixedSize(Twips::toPixelsX(1590), Twips::toPixelsY(3390));
+    setFont(Twips::layoutFont(8));
+    Twips::setFixedClientSize(this, 1590, 3390);
 
     static const int boxTops[] = {240, 600, 960};
     for (int i = 0; i < 3; ++i) {
@@ -44,22 +39,24 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
     Label3 = new QLabel(tr("Giotni critici"), this);
     Label6 = new QLabel(tr("Giorni stabili"), this);
     Label7 = new QLabel(tr("Giorni ottimi"), this);
-    Twips::place(Label3, QStringLiteral("Label3"), 480, 240, 810, 195);
-    Twips::place(Label6, QStringLiteral("Label6"), 480, 600, 840, 195);
-    Twips::place(Label7, QStringLiteral("Label7"), 480, 960, 810, 195);
-    // A wider font than the design's widens the texts instead of clipping them.
-    for (QLabel *label : {Label3, Label6, Label7})
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
-
     Command1 = new QPushButton(tr("&Ok"), this);
     Command2 = new QPushButton(tr("&Cancel"), this);
     Command3 = new QPushButton(tr("&Default"), this);
     Command4 = new QPushButton(tr("&?"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 120, 1440, 1335, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 120, 1920, 1335, 375);
-    Twips::place(Command3, QStringLiteral("Command3"), 120, 2400, 1335, 375);
-    Twips::place(Command4, QStringLiteral("Command4"), 120, 2880, 1335, 375);
-    Command1->setDefault(true);
+    Twips::placeAll({
+        {Label3, "Label3", 480, 240, 810, 195},
+        {Label6, "Label6", 480, 600, 840, 195},
+        {Label7, "Label7", 480, 960, 810, 195},
+        {Command1, "Command1", 120, 1440, 1335, 375},
+        {Command2, "Command2", 120, 1920, 1335, 375},
+        {Command3, "Command3", 120, 2400, 1335, 375},
+        {Command4, "Command4", 120, 2880, 1335, 375},
+    });
+    // A wider font than the design's widens the texts instead of clipping them.
+    for (QLabel *label : {Label3, Label6, Label7})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+
+    DialogParts::setDefaultButton(this, Command1);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
         m_confirmed = true;
@@ -75,17 +72,6 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
             [this] { ShowHelp(this, HelpTopics::PersSet); });
 
     repaintBoxes();
-}
-
-void FGrSetOpt::showInMainWindow(FGrSetOpt *dialog)
-{
-    if (Host *main = Host::instance()) {
-        QMdiSubWindow *frame = main->addChild(dialog, true);
-        // A fixed dialog without minimise and maximise buttons.
-        frame->setWindowFlags(frame->windowFlags()
-                              & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    }
-    dialog->show();
 }
 
 void FGrSetOpt::SetOptVal(const std::array<StoredColor, 4> &colors)
@@ -114,25 +100,10 @@ void FGrSetOpt::chooseColor(int index)
     repaintBoxes();
 }
 
-void FGrSetOpt::keyPressEvent(QKeyEvent *event)
-{
-    // A plain widget has no default button of its own: Enter presses the
-    // button that has the focus, otherwise "Ok".
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        (focused ? focused : Command1)->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void FGrSetOpt::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (!m_confirmed)
+    if (!m_closing.claim() || !m_confirmed)
         return;
     if (!bio().SystemOpen) {
         for (int i = 0; i < 3; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "platform/dialogparts.h"
 
 #include <QWidget>
 
@@ -20,8 +21,6 @@ public:
     explicit FGrSetOpt(QWidget *parent = nullptr);
 
     void SetOptVal(const std::array<StoredColor, 4> &colors);
-    // Wraps the dialog in a fixed frame of the main window and shows it.
-    static void showInMainWindow(FGrSetOpt *dialog);
 
     const std::array<StoredColor, 4> &optionColors() const { return m_optionColors; }
     bool confirmed() const { return m_confirmed; }
@@ -40,7 +39,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void repaintBoxes();
@@ -48,5 +46,5 @@ private:
 
     std::array<StoredColor, 4> m_optionColors{};
     bool m_confirmed = false;
-    bool m_closed = false;
+    DialogParts::CommitOnce m_closing;
 };

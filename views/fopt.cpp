@@ -40,19 +40,39 @@ void applyWeekColors(const std::array<StoredColor, 4> &colors)
     state.BioModified = true;
 }
 
-void showDialog(QWidget *dialog)
-{
-    if (Host *main = Host::instance())
-        main->addChild(dialog, true);
-    dialog->show();
-}
-
 // A shared view just created for the options is shown with them, so that
 // its dialog does not belong to an invisible window.
 void showShared(QWidget *window)
 {
     if (!window->isVisible())
         ChildWindow::bringToFront(window, false);
+}
+
+// Without a system the shared view opens its own options dialog. With a
+// system open the hub keeps one dialog of each kind, filled from the global
+// options, whose confirmation `apply` writes back.
+template<typename View, typename Dialog, typename Apply, typename Fill>
+void openOptions(Host::Shared view, QPointer<Dialog> &slot, Apply apply, Fill fill)
+{
+    if (!bio().SystemOpen) {
+        if (Host *main = Host::instance()) {
+            View *window = main->shared<View>(view);
+            showShared(window);
+            window->SetOptions();
+        }
+        return;
+    }
+    if (ChildWindow::isOpen(slot)) {
+        ChildWindow::bringToFront(slot);
+        return;
+    }
+    auto *dialog = new Dialog;
+    slot = dialog;
+    dialog->setWindowTitle(FOpt::tr("Opzioni per il sistema"));
+    fill(dialog);
+    // The dialog itself is the context: the hub may be gone when it is confirmed.
+    QObject::connect(dialog, &Dialog::Fatto, dialog, apply);
+    Host::showDialog(dialog);
 }
 
 } // namespace
@@ -62,14 +82,17 @@ FOpt::FOpt(QWidget *parent)
 {
     setObjectName(QStringLiteral("FOpt"));
     setWindowTitle(tr("Opzioni"));
-    setFixedSize(Twips::toPixelsX(4680), Twips::toPixelsY(1575));
+    setFont(Twips::layoutFont());
+    Twips::setFixedClientSize(this, 4680, 1575);
 
     Command1 = new QPushButton(tr("Opzioni del grafico"), this);
     Command2 = new QPushButton(tr("Opzioni della statistica settimanale"), this);
     Command3 = new QPushButton(tr("Chiudi"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 120, 120, 4455, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 120, 600, 4455, 375);
-    Twips::place(Command3, QStringLiteral("Command3"), 120, 1080, 4455, 375);
+    Twips::placeAll({
+        {Command1, "Command1", 120, 120, 4455, 375},
+        {Command2, "Command2", 120, 600, 4455, 375},
+        {Command3, "Command3", 120, 1080, 4455, 375},
+    });
 
     connect(Command1, &QPushButton::clicked, this, &FOpt::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FOpt::Command2_Click);
@@ -88,49 +111,16 @@ FGrSetOpt *FOpt::weekOptions()
 
 void FOpt::Command1_Click()
 {
-    const BiorhythmState &state = bio();
-    if (!state.SystemOpen) {
-        if (Host *main = Host::instance()) {
-            FGrph *graph = main->shared<FGrph>(Host::Shared::Graph);
-            showShared(graph);
-            graph->SetOptions();
-        }
-        return;
-    }
-    if (ChildWindow::isOpen(s_gopt)) {
-        ChildWindow::bringToFront(s_gopt);
-        return;
-    }
-    auto *dialog = new FGrOpt;
-    s_gopt = dialog;
-    dialog->setWindowTitle(tr("Opzioni per il sistema"));
-    dialog->SetOptVal(state.DaysAround, state.IndexPosition, state.CurveColors.data());
-    // The dialog itself is the context: the hub may be gone when it is confirmed.
-    connect(dialog, &FGrOpt::Fatto, dialog, &applyGraphOptions);
-    showDialog(dialog);
+    openOptions<FGrph>(Host::Shared::Graph, s_gopt, &applyGraphOptions, [](FGrOpt *dialog) {
+        const BiorhythmState &state = bio();
+        dialog->SetOptVal(state.DaysAround, state.IndexPosition, state.CurveColors.data());
+    });
 }
 
 void FOpt::Command2_Click()
 {
-    const BiorhythmState &state = bio();
-    if (!state.SystemOpen) {
-        if (Host *main = Host::instance()) {
-            FGrphSet *chart = main->shared<FGrphSet>(Host::Shared::Week);
-            showShared(chart);
-            chart->SetOptions();
-        }
-        return;
-    }
-    if (ChildWindow::isOpen(s_sopt)) {
-        ChildWindow::bringToFront(s_sopt);
-        return;
-    }
-    auto *dialog = new FGrSetOpt;
-    s_sopt = dialog;
-    dialog->setWindowTitle(tr("Opzioni per il sistema"));
-    dialog->SetOptVal(state.WeekColors);
-    connect(dialog, &FGrSetOpt::Fatto, dialog, &applyWeekColors);
-    FGrSetOpt::showInMainWindow(dialog);
+    openOptions<FGrphSet>(Host::Shared::Week, s_sopt, &applyWeekColors,
+                          [](FGrSetOpt *dialog) { dialog->SetOptVal(bio().WeekColors); });
 }
 
 void FOpt::GOpt_Fatto(int16_t daysAround, uint8_t indexPosition,

@@ -65,13 +65,14 @@ FPrev::FPrev(QWidget *parent)
 
     Command1 = new QPushButton(tr("&Chiudi"), this);
     Command2 = new QPushButton(tr("&?"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 840, 1800, 2055, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 3360, 1800, 2055, 375);
+    Twips::placeAll({
+        {Command1, "Command1", 840, 1800, 2055, 375},
+        {Command2, "Command2", 3360, 1800, 2055, 375},
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Prev); });
 
-    Twips::setClientSize(this, 6195, 2280);
-    setFixedSize(size());
+    Twips::setFixedClientSize(this, 6195, 2280);
 
     m_startDayNumber = bio().StartDayNumber;
     Aggiorna();

@@ -5,6 +5,7 @@
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
+#include "platform/dialogparts.h"
 #include "platform/twips.h"
 #include "platform/host.h"
 
@@ -15,6 +16,8 @@
 
 namespace {
 
+using DialogParts::LineControl;
+
 // Twips of the layout the drawing depends on.
 constexpr int TopLineY = 240;    // Line3, value +10
 constexpr int ZeroLineY = 1080;  // Line2, value 0
@@ -22,40 +25,6 @@ constexpr int BottomLineY = 1920; // Line4, value -10
 constexpr int BarWidth = 375;
 constexpr std::array<int, 4> BarLefts{3000, 3480, 3960, 4560};
 constexpr std::array<StoredColor, 4> BarColors{ColorBlue, ColorRed, ColorGreen, ColorYellow};
-
-// A straight line between two points in twips, horizontal or vertical.
-class LineControl : public QWidget
-{
-public:
-    LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,
-                Qt::PenStyle style)
-        : QWidget(parent)
-        , m_style(style)
-    {
-        setObjectName(name);
-        const int left = Twips::toPixelsX(std::min(x1, x2));
-        const int top = Twips::toPixelsY(std::min(y1, y2));
-        const int right = Twips::toPixelsX(std::max(x1, x2));
-        const int bottom = Twips::toPixelsY(std::max(y1, y2));
-        setGeometry(left, top, right - left + 1, bottom - top + 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QPen pen(palette().color(QPalette::WindowText), 1, m_style);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        if (width() >= height())
-            p.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
-        else
-            p.drawLine(QPointF(0.5, 0), QPointF(0.5, height()));
-    }
-
-private:
-    Qt::PenStyle m_style;
-};
 
 // A filled bar with a thin outline a shade darker than the bar, so even a
 // bar one or two pixels tall shows its colour.
@@ -131,13 +100,14 @@ FStat::FStat(QWidget *parent)
 
     Command1 = new QPushButton(tr("&Chiudi"), this);
     Command2 = new QPushButton(tr("&?"), this);
-    Twips::place(Command1, QStringLiteral("Command1"), 360, 2280, 2175, 375);
-    Twips::place(Command2, QStringLiteral("Command2"), 2760, 2280, 2175, 375);
+    Twips::placeAll({
+        {Command1, "Command1", 360, 2280, 2175, 375},
+        {Command2, "Command2", 2760, 2280, 2175, 375},
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stato); });
 
-    Twips::setClientSize(this, 5235, 2790);
-    setFixedSize(size());
+    Twips::setFixedClientSize(this, 5235, 2790);
 
     m_startDayNumber = bio().StartDayNumber;
     Aggiorna();

@@ -1,0 +1,317 @@
+// The commands of the menu "File bioritmi" and the steps they share: a
+// biorhythm becomes current (ApplyNewBiorhythm), is forgotten
+// (CloseBiorhythm), is read from a file (OpenBioFile) or saved.
+
+#include "shell/mdiform1.h"
+
+#include "core/biofiles.h"
+#include "core/biostate.h"
+#include "core/dates.h"
+#include "export/fespbio.h"
+#include "export/fstampabio.h"
+#include "platform/childwindow.h"
+#include "platform/osservices.h"
+#include "platform/prompts.h"
+#include "shell/fins.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+#include "views/fopt.h"
+#include "views/fprev.h"
+#include "views/fstat.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString BioFilter = QStringLiteral("Ondaric Files (*.bio) | *.bio");
+
+} // namespace
+
+// --- shared steps -------------------------------------------------------------
+
+bool MDIForm1::biorhythmPresent() const
+{
+    return bio().BirthDate != 0 || !bio().PersonName.isEmpty();
+}
+
+void MDIForm1::ApplyNewBiorhythm()
+{
+    BiorhythmState &s = bio();
+    s.StartDayNumber = ComputeStartDayNumber(s);
+    if (s.SystemOpen) {
+        // The person joins the open system through the system window.
+        return;
+    }
+    setPanelText(1, tr("Nome: ") + s.PersonName);
+    setPanelText(2, tr("Data di nascita: ") + shortDate(s.BirthDate));
+    setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+    m_biorhythmCurrent = true;
+    updateCommands();
+    // The views open behind the window the user works in.
+    const QPointer<QMdiSubWindow> active = m_area->activeSubWindow();
+    if (s.AutoGraph)
+        showView(graphWindow(true), tr("Grafico di ") + s.PersonName, false);
+    if (s.AutoWeek)
+        showView(weekWindow(true), tr("Grafico settimanale di ") + s.PersonName, false);
+    if (s.AutoStats)
+        showView(statWindow(true), tr("Statistiche di ") + s.PersonName, false);
+    if (s.AutoForecast)
+        showView(forecastWindow(true), tr("Previsioni di ") + s.PersonName, false);
+    if (active && ChildWindow::isOpen(active->widget()))
+        m_area->setActiveSubWindow(active);
+}
+
+void MDIForm1::CloseBiorhythm()
+{
+    for (int i = 1; i <= 3; ++i)
+        setPanelText(i, QString());
+    m_biorhythmCurrent = false;
+    updateCommands();
+    BiorhythmState &s = bio();
+    s.BioFilePath.clear();
+    closeViews();
+    ChildWindow::close(m_opt);
+    ChildWindow::close(m_export);
+    ChildWindow::close(m_print);
+    s.BirthDate = 0;
+    s.CalcDate = 0;
+    s.PersonName.clear();
+    ResetDisplayOptions(s);
+}
+
+bool MDIForm1::closeBiorhythmFirst()
+{
+    if (bio().SystemOpen || !biorhythmPresent())
+        return true;
+    mnuChiudiBioritmo_Click();
+    return LastAnswer != Prompts::No;
+}
+
+bool MDIForm1::OpenBioFile(const QString &path)
+{
+    if (const ReadResult read = ReadBioFile(path); read != ReadResult::Ok) {
+        reportReadFailure(read, path, false);
+        return false;
+    }
+    BiorhythmState &s = bio();
+    if (!s.SystemOpen && Os::todaySerial() != s.CalcDate) {
+        if (prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
+                               tr("Aggiornare?"))
+            == Prompts::Yes) {
+            s.CalcDate = Os::todaySerial();
+            s.BioModified = true;
+        }
+    }
+    ApplyNewBiorhythm();
+    return true;
+}
+
+bool MDIForm1::saveBio(const QString &path)
+{
+    if (!SaveBioFile(path)) {
+        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
+        return false;
+    }
+    prompts().message(this, tr("File salvato"), tr("Ok"));
+    return true;
+}
+
+void MDIForm1::showView(QWidget *window, const QString &caption, bool focus)
+{
+    if (!window)
+        return;
+    window->setWindowTitle(ChildWindow::literalTitle(caption));
+    ChildWindow::bringToFront(window, focus);
+}
+
+void MDIForm1::closeViews()
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_graph.data()), static_cast<QWidget *>(m_week.data()),
+                       static_cast<QWidget *>(m_stat.data()), static_cast<QWidget *>(m_prev.data())})
+        ChildWindow::close(w);
+}
+
+// --- commands ------------------------------------------------------------------
+
+void MDIForm1::mnuCalcola_Click()
+{
+    if (bio().SystemOpen) {
+        mnuChiudiSistema_Click();
+        if (bio().SystemOpen)
+            return;
+    }
+    if (biorhythmPresent()) {
+        mnuChiudiBioritmo_Click();
+        if (LastAnswer == Prompts::No)
+            return;
+    }
+    if (ChildWindow::isOpen(m_ins)) {
+        ChildWindow::bringToFront(m_ins);
+        return;
+    }
+    m_ins = new FIns;
+    Host::showDialog(m_ins);
+    ChildWindow::bringToFront(m_ins);
+}
+
+void MDIForm1::mnuApriBioritmo_Click()
+{
+    if (!bio().SystemOpen && biorhythmPresent()) {
+        mnuChiudiBioritmo_Click();
+        if (LastAnswer == Prompts::No)
+            return;
+    }
+    const QString path = prompts().openFile(this, tr("Apri"), BioFilter, bio().UserFilesDir);
+    if (!path.isEmpty())
+        OpenBioFile(path);
+}
+
+void MDIForm1::mnuSalvaBioritmo_Click()
+{
+    saveBiorhythm();
+}
+
+MDIForm1::SaveOutcome MDIForm1::saveBiorhythm()
+{
+    if (!bio().BioFilePath.isEmpty())
+        return saveBio(bio().BioFilePath) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return saveBiorhythmAs();
+}
+
+void MDIForm1::mnuSalvaConNome_Click()
+{
+    saveBiorhythmAs();
+}
+
+MDIForm1::SaveOutcome MDIForm1::saveBiorhythmAs()
+{
+    const QString path =
+        withEnding(prompts().saveFile(this, tr("Salva"), BioFilter, bio().UserFilesDir), QStringLiteral("bio"));
+    if (path.isEmpty())
+        return SaveOutcome::Cancelled;
+    if (!saveBio(path))
+        return SaveOutcome::Failed;
+    // The biorhythm now lives in the new file: the next save goes there.
+    bio().BioFilePath = path;
+    return SaveOutcome::Saved;
+}
+
+void MDIForm1::mnuChiudiBioritmo_Click()
+{
+    BiorhythmState &s = bio();
+    LastAnswer = prompts().question(this,
+                                    tr("Questo comporterà la chiusura del bioritmo di ") + s.PersonName
+                                        + tr(". Si desidera continuare ugualmente?"),
+                                    tr("Conferma"));
+    if (LastAnswer == Prompts::No)
+        return;
+    if (s.BioModified) {
+        if (prompts().question(this,
+                               tr("Sono presenti dati non salvati. Si desidera salvare prima di chiudere il bioritmo di ")
+                                   + s.PersonName + tr(" ?"),
+                               tr("Conferma"))
+            == Prompts::Yes) {
+            // A cancelled save still closes; a save that failed keeps the
+            // biorhythm open, as if the user had declined, so the commands
+            // that asked stop and nothing unsaved is thrown away.
+            if (saveBiorhythm() == SaveOutcome::Failed) {
+                LastAnswer = Prompts::No;
+                return;
+            }
+        }
+    }
+    CloseBiorhythm();
+}
+
+void MDIForm1::mnuAnteprimaDiStampa_Click()
+{
+    showPrintWindow(0);
+}
+
+void MDIForm1::mnuStampa_Click()
+{
+    showPrintWindow(1);
+}
+
+void MDIForm1::showPrintWindow(int printMode)
+{
+    auto *w = shared<FStampaBio>(Shared::Print);
+    w->setPrintMode(printMode);
+    ChildWindow::bringToFront(w);
+}
+
+bool MDIForm1::viewAllowed(const QString &errorText)
+{
+    if (bio().BirthDate != 0)
+        return true;
+    prompts().message(this, errorText, tr("Errore"));
+    return false;
+}
+
+void MDIForm1::mnuGrafico_Click()
+{
+    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere il grafico del bioritmo desiderato.")))
+        showView(graphWindow(true), tr("Grafico di ") + bio().PersonName, true);
+}
+
+void MDIForm1::mnuStatoSettimanale_Click()
+{
+    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere lo stato settimanale del bioritmo desiderato.")))
+        showView(weekWindow(true), tr("Stato settimanale di ") + bio().PersonName, true);
+}
+
+void MDIForm1::mnuStatoOdierno_Click()
+{
+    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere lo stato del bioritmo desiderato.")))
+        showView(statWindow(true), tr("Stato del giorno di ") + bio().PersonName, true);
+}
+
+void MDIForm1::mnuPrevisioni_Click()
+{
+    if (viewAllowed(tr("Nessuna data è ancora stata inserita. Scegliere Calcola dal menu Bioritmi per avere il grafico del bioritmo desiderato.")))
+        showView(forecastWindow(true), tr("Previsioni di ") + bio().PersonName, true);
+}
+
+void MDIForm1::mnuSpostaDataDiCalcolo_Click()
+{
+    BiorhythmState &s = bio();
+    QString answer = prompts().inputBox(this,
+                                        tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
+                                            + tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
+                                        tr("Inserimento"), QString());
+    if (answer.trimmed().toLower() == QLatin1String("oggi"))
+        answer = shortDate(Os::todaySerial());
+    const std::optional<DaySerial> date = parseDate(answer);
+    if (!date) {
+        prompts().message(this, tr("La data inserita non è valida. Nessuna operazione eseguita."), tr("Errore"));
+        return;
+    }
+    closeViews();
+    s.CalcDate = *date;
+    setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+    prompts().message(this, tr("La nuova data di calcolo è stata inserita."), tr("Operazione eseguita."));
+    s.StartDayNumber = ComputeStartDayNumber(s);
+    s.BioModified = true;
+}
+
+void MDIForm1::mnuOpzioni_Click()
+{
+    ChildWindow::bringToFront(optionsHub(true));
+}
+
+void MDIForm1::mnuEsporta_Click()
+{
+    if (bio().SystemOpen) {
+        showNotAvailable();
+        return;
+    }
+    auto *w = shared<FEspBio>(Shared::Export);
+    w->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + bio().PersonName));
+    ChildWindow::bringToFront(w);
+}
+
+void MDIForm1::mnuEsci2_Click()
+{
+    mnuEsci_Click();
+}

@@ -1,0 +1,228 @@
+// The window menu: tiling, cascading, lining up the icons, the list of open
+// windows, and the place a new child window takes in the frame.
+
+#include "shell/mdiform1.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The windows the arranging commands move: shown and not minimised, in the
+// order they were opened.
+QList<QMdiSubWindow *> arrangeable(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> out;
+    for (QMdiSubWindow *w : area->subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized())
+            out << w;
+    return out;
+}
+
+// The smallest outer size a window allows: its own minimum plus the frame's
+// border and title bar; a fixed window keeps its size.
+QSize smallestSize(const QMdiSubWindow *frame)
+{
+    QSize size = frame->minimumSize().expandedTo(frame->minimumSizeHint());
+    if (const QWidget *w = frame->widget())
+        size = size.expandedTo(w->minimumSize() + (frame->size() - w->size()));
+    if (frame->minimumSize() == frame->maximumSize())
+        size = frame->size();
+    return size;
+}
+
+// Height of a window's title bar (with the top border): where the widget starts.
+int titleBarHeight(const QMdiSubWindow *frame)
+{
+    const QWidget *w = frame->widget();
+    return std::max(w ? w->geometry().top() : 0, 18);
+}
+
+// Tiles the windows along one direction: each takes the full breadth and an
+// equal share of the length that the fixed windows leave, but never less
+// than its smallest size; windows that need more room than their share push
+// the next ones on, so no window covers another (the area scrolls instead).
+void tile(QMdiArea *area, bool horizontal)
+{
+    const QList<QMdiSubWindow *> windows = arrangeable(area);
+    if (windows.isEmpty())
+        return;
+    QSize room = area->viewport()->size();
+    // The room as it is without scroll bars.
+    if (area->verticalScrollBar()->isVisible())
+        room.rwidth() += area->verticalScrollBar()->width();
+    if (area->horizontalScrollBar()->isVisible())
+        room.rheight() += area->horizontalScrollBar()->height();
+    // A fixed window keeps its length; the others share what is left.
+    const auto lengthOf = [horizontal](QSize size) { return horizontal ? size.height() : size.width(); };
+    const auto isFixed = [](const QMdiSubWindow *w) { return w->minimumSize() == w->maximumSize(); };
+    const int n = int(windows.size());
+    int fixedTotal = 0;
+    int resizable = 0;
+    for (const QMdiSubWindow *w : windows) {
+        if (isFixed(w))
+            fixedTotal += lengthOf(w->size());
+        else
+            ++resizable;
+    }
+    const int share = resizable > 0 ? (lengthOf(room) - fixedTotal) / resizable : 0;
+    std::vector<int> lengths;
+    int total = 0;
+    for (const QMdiSubWindow *w : windows) {
+        const int least = lengthOf(smallestSize(w));
+        lengths.push_back(isFixed(w) ? least : std::max(share, least));
+        total += lengths.back();
+    }
+    int breadth = horizontal ? room.width() : room.height();
+    // Windows that need more than the room scroll along it, and the scroll
+    // bar takes its width from the breadth.
+    if (total > lengthOf(room))
+        breadth -= area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    int along = 0;
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows[i];
+        w->showNormal();
+        const QSize least = smallestSize(w);
+        const QSize size = (horizontal ? QSize(breadth, lengths[size_t(i)]) : QSize(lengths[size_t(i)], breadth))
+                               .expandedTo(least);
+        w->setGeometry(QRect(horizontal ? QPoint(0, along) : QPoint(along, 0), size));
+        along += horizontal ? w->height() : w->width();
+    }
+}
+
+} // namespace
+
+void MDIForm1::mnuWinArrHor_Click()
+{
+    // Each window takes the full width, one above the other.
+    tile(m_area, true);
+}
+
+void MDIForm1::mnuWinArrVer_Click()
+{
+    // Each window takes the full height, side by side.
+    tile(m_area, false);
+}
+
+void MDIForm1::mnuWinArrCas_Click()
+{
+    // Each window a title bar lower and to the right of the one before, so
+    // every title bar shows; a window that would leave the area starts a new
+    // run from the top, shifted right. Windows keep their size where it fits.
+    const QList<QMdiSubWindow *> windows = arrangeable(m_area);
+    const QSize room = m_area->viewport()->size();
+    QPoint at(0, 0);
+    int runStart = 0;
+    for (QMdiSubWindow *w : windows) {
+        w->showNormal();
+        const int step = titleBarHeight(w);
+        const QSize least = smallestSize(w);
+        QSize size = w->size().boundedTo(room - QSize(at.x(), at.y())).expandedTo(least);
+        if (at.y() > 0 && at.y() + size.height() > room.height()) {
+            runStart += step;
+            at = QPoint(runStart, 0);
+            size = w->size().boundedTo(room - QSize(at.x(), 0)).expandedTo(least);
+        }
+        w->setGeometry(QRect(at, size));
+        w->raise();
+        at += QPoint(step, step);
+    }
+    if (!windows.isEmpty())
+        m_area->setActiveSubWindow(windows.back());
+}
+
+void MDIForm1::mnuWinArrIco_Click()
+{
+    // Minimised windows line up along the bottom edge, left to right.
+    const QRect area = m_area->viewport()->rect();
+    int x = 0;
+    int y = area.bottom();
+    for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        w->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+void MDIForm1::rebuildWindowMenu()
+{
+    for (QAction *a : std::as_const(m_windowListActions)) {
+        m_windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowListActions << m_windowMenu->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow *w : windows) {
+        ++n;
+        QString title = w->windowTitle().replace(QLatin1String("[[*]]"), QLatin1String("[*]"));
+        QAction *a = m_windowMenu->addAction(
+            QStringLiteral("&%1 %2").arg(n).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
+        a->setCheckable(true);
+        a->setChecked(w == m_area->activeSubWindow());
+        connect(a, &QAction::triggered, w, [this, w] {
+            if (w->isMinimized())
+                w->showNormal();
+            m_area->setActiveSubWindow(w);
+        });
+        m_windowListActions << a;
+    }
+}
+
+void MDIForm1::placeNewChild(QMdiSubWindow *frame)
+{
+    const QRect room(QPoint(0, 0), m_area->viewport()->size());
+    QList<QRect> taken;
+    QMdiSubWindow *newest = nullptr;
+    for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (w == frame || !w->isVisible() || w->isMinimized())
+            continue;
+        taken << w->geometry();
+        newest = w;
+    }
+    // Candidate corners: the area's, and right of and below every window.
+    QList<QPoint> corners{QPoint(0, 0)};
+    for (const QRect &r : std::as_const(taken)) {
+        corners << QPoint(r.right() + 1, r.top()) << QPoint(r.left(), r.bottom() + 1)
+                << QPoint(r.right() + 1, 0) << QPoint(0, r.bottom() + 1);
+    }
+    std::sort(corners.begin(), corners.end(), [](const QPoint &a, const QPoint &b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    const QSize size = frame->size();
+    for (const QPoint &corner : std::as_const(corners)) {
+        const QRect place(corner, size);
+        if (!room.contains(place))
+            continue;
+        if (std::none_of(taken.cbegin(), taken.cend(), [&](const QRect &r) { return r.intersects(place); })) {
+            frame->move(corner);
+            return;
+        }
+    }
+    // No free place: a title bar below and right of the newest window,
+    // back to the top left when that leaves the area.
+    QPoint at(0, 0);
+    if (newest) {
+        const int step = titleBarHeight(newest);
+        at = newest->pos() + QPoint(step, step);
+        if (!room.contains(QRect(at, QSize(std::min(size.width(), room.width()), std::min(size.height(), room.height())))))
+            at = QPoint(0, 0);
+    }
+    frame->move(at);
+}
