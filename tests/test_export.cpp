@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -670,6 +671,7 @@ void TestExport::exportWebPage()
     QCOMPARE(progress->ProgressBar1->maximum(), 7);
     QCOMPARE(progress->ProgressBar1->value(), 7);
     QCOMPARE(progress->Label1->text(), QStringLiteral("Esportazioni completate"));
+    QCOMPARE(progress->Label1->x(), (progress->width() - QFontMetrics(progress->Label1->font()).horizontalAdvance(progress->Label1->text())) / 2);
     QVERIFY(progress->Command1->isEnabled());
     QVERIFY(MDIForm1::instance()->isEnabled());
     progress->Command1->click();
