@@ -5,9 +5,15 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
+echo "== checking the packages"
 tools/setup.sh
+echo "== building in build/"
 tools/build.sh build
+echo "== running the tests (offscreen)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+echo "== starting the program under Xvfb"
 tools/smoke.sh build
+echo "== fuzzing (short runs)"
 tools/fuzz.sh
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/sanitize.sh

@@ -12,6 +12,7 @@
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fgrsetopt.h" // fgrphset.h needs the complete type
+#include "views/weekpicture.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -66,7 +67,9 @@ struct GraphCase
 };
 
 // The graph window's picture with every curve, the bars and the labels on
-// the zero line, drawn straight into an image.
+// the zero line, drawn straight into an image the plain way: every day's
+// three sines and mean computed once, then one primitive per day and curve,
+// every grid line and every label, whatever the day width.
 void drawReferenceGraph(GraphCase &c)
 {
     const FGrph::Geometry &g = c.geometry;
@@ -74,59 +77,59 @@ void drawReferenceGraph(GraphCase &c)
     QImage &image = c.reference;
     image.fill(Qt::white);
     QPainter p(&image);
-    const double k23 = CycleConstant / 23, k28 = CycleConstant / 28, k33 = CycleConstant / 33;
-    const int32_t r23 = c.firstDay % 23, r28 = c.firstDay % 28, r33 = c.firstDay % 33;
+    const int days = 2 * g.N + 1;
+    std::vector<std::array<double, 4>> v(static_cast<size_t>(days)); // physical, emotional, intellectual, mean
+    const int periods[3] = {23, 28, 33};
+    for (int i = 0; i < days; ++i) {
+        for (int j = 0; j < 3; ++j)
+            v[i][j] = std::sin(CycleConstant / periods[j] * (c.firstDay % periods[j] + i));
+        v[i][3] = ((v[i][0] + v[i][1]) + v[i][2]) / 3;
+    }
+    const auto x = [&](int i) { return g.L + i * g.S; };
+    const auto y = [&](int i, int j) { return float(g.M - g.A * v[i][j]); };
 
     for (int i = 0; i < 2 * g.N; ++i) {
-        const auto channel = [](double v) { return RoundHalfEven((RoundHalfEven(v) + 10) * 255 / 20.0); };
-        const QColor color(channel(std::sin(k23 * (r23 + i))), channel(std::sin(k28 * (r28 + i))),
-                           channel(std::sin(k33 * (r33 + i))));
-        p.fillRect(QRect(QPoint(g.L + i * g.S + 1, g.M + g.A), QPoint(g.L + (i + 1) * g.S - 1, g.M - g.A))
+        const auto channel = [](double value) { return RoundHalfEven((RoundHalfEven(value) + 10) * 255 / 20.0); };
+        const QColor color(channel(v[i][0]), channel(v[i][1]), channel(v[i][2]));
+        p.fillRect(QRect(QPoint(RoundHalfEven(x(i) + 1), g.M + g.A), QPoint(RoundHalfEven(x(i + 1) - 1), g.M - g.A))
                        .normalized(),
                    color);
     }
 
     p.setPen(picturePen(toQColor(s.CurveColors[3]), 2, Qt::SolidLine));
-    const auto mean = [&](int i) {
-        return (std::sin(k23 * (r23 + i)) + std::sin(k28 * (r28 + i)) + std::sin(k33 * (r33 + i))) / 3;
-    };
-    for (int i = 1; i <= 2 * g.N; ++i)
-        p.drawLine(QLineF(float(g.L + (i - 1) * g.S), float(g.M - g.A * mean(i - 1)),
-                          float(g.L + i * g.S), float(g.M - g.A * mean(i))));
+    for (int i = 1; i < days; ++i)
+        p.drawLine(QLineF(float(x(i - 1)), y(i - 1, 3), float(x(i)), y(i, 3)));
 
     const struct
     {
-        int period;
         Qt::PenStyle style;
         StoredColor color;
-    } cycles[] = {{23, Qt::DashLine, s.CurveColors[0]},
-                  {28, Qt::DashDotLine, s.CurveColors[1]},
-                  {33, Qt::DashDotDotLine, s.CurveColors[2]}};
-    for (const auto &cycle : cycles) {
-        const double k = CycleConstant / cycle.period;
-        const int32_t r = c.firstDay % cycle.period;
-        p.setPen(picturePen(toQColor(cycle.color), 1, cycle.style));
-        for (int i = 1; i <= 2 * g.N; ++i) {
-            const float x0 = float(g.L + (i - 1) * g.S), y0 = float(g.M - g.A * std::sin(k * (r + i - 1)));
-            const float x = float(g.L + i * g.S), y = float(g.M - g.A * std::sin(k * (r + i)));
+    } cycles[] = {{Qt::DashLine, s.CurveColors[0]},
+                  {Qt::DashDotLine, s.CurveColors[1]},
+                  {Qt::DashDotDotLine, s.CurveColors[2]}};
+    for (int j = 0; j < 3; ++j) {
+        p.setPen(picturePen(toQColor(cycles[j].color), 1, cycles[j].style));
+        for (int i = 1; i < days; ++i) {
+            const float x0 = float(x(i - 1)), y0 = y(i - 1, j), x1 = float(x(i)), y1 = y(i, j);
             for (int d = -1; d <= 1; ++d)
-                p.drawLine(QLineF(x0 + d, y0 + d, x + d, y + d));
+                p.drawLine(QLineF(x0 + d, y0 + d, x1 + d, y1 + d));
         }
     }
 
-    const int right = g.L + 2 * g.N * g.S;
+    const double right = g.right();
     p.setPen(picturePen(Qt::black, 1, Qt::SolidLine));
     p.drawLine(QLineF(g.L, g.M, right, g.M));
     p.setPen(picturePen(QColor(150, 150, 150), 1, Qt::SolidLine));
-    for (int i = 0; i <= 2 * g.N; ++i)
-        p.drawLine(QLineF(g.L + i * g.S, g.M + g.A, g.L + i * g.S, g.M - g.A));
+    for (int i = 0; i < days; ++i)
+        p.drawLine(QLineF(x(i), g.M + g.A, x(i), g.M - g.A));
     p.setFont(c.font);
     p.setPen(Qt::black);
     const double ascent = QFontMetricsF(c.font, &image).ascent();
+    const QDate first = dateFromSerial(s.CalcDate - g.N);
     for (int i = 0; i < 2 * g.N; ++i)
-        p.drawText(QPointF(g.L + i * g.S, g.M + ascent), shortDate(s.CalcDate - g.N + i).left(2));
+        p.drawText(QPointF(x(i), g.M + ascent), QStringLiteral("%1").arg(first.addDays(i).day(), 2, 10, QLatin1Char('0')));
     p.setPen(picturePen(Qt::black, 2, Qt::SolidLine));
-    p.drawLine(QLineF(g.L + g.N * g.S, g.M + g.A, g.L + g.N * g.S, g.M - g.A));
+    p.drawLine(QLineF(x(g.N), g.M + g.A, x(g.N), g.M - g.A));
     p.drawLine(QLineF(g.L, g.M + g.A, right, g.M + g.A));
     p.drawLine(QLineF(g.L, g.M - g.A, right, g.M - g.A));
 }
@@ -195,7 +198,7 @@ void drawReferenceWeek(WeekCase &c)
         font.setBold(false);
         PictureBox scratch;
         scratch.setDrawFont(font);
-        const QStringList names = FGrphSet::fitWeekdayNames(&scratch, W);
+        const QStringList names = fitWeekdayNames(&scratch, W);
         font = scratch.drawFont();
         p.setFont(font);
         const QFontMetricsF normal(font, &image);
@@ -242,7 +245,7 @@ int main(int argc, char **argv)
     const QSize defaultSize = FGrph().sizeHint();
     for (const auto &[label, size] : {std::pair{std::string("default"), defaultSize},
                                       std::pair{std::string("1920x1080"), QSize(1920, 1080)}}) {
-        for (int n : {20, 200, 2000}) {
+        for (int n : {20, 200, 800, 2000, 32787}) {
             setPerson(n - 20);
             auto c = std::make_unique<GraphCase>();
             c->name = label + "/N:" + std::to_string(n);

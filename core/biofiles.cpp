@@ -3,15 +3,31 @@
 #include "core/dates.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// No file of the program comes anywhere near this; anything larger is not
+// one of its files, and reading it would only fill the memory.
+constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
 
 constexpr char CodePage[] = "windows-1252";
 
@@ -21,82 +37,281 @@ const QByteArray &utf8Bom()
     return bom;
 }
 
-// A file that starts with the UTF-8 byte-order mark is UTF-8, any other is
-// Windows-1252. Qt without ICU has no Windows-1252 converter; Latin-1 is the
-// same code page apart from the printable characters at 0x80 to 0x9F.
-QString decodeFileText(const QByteArray &bytes)
+// Windows-1252 and Latin-1 agree on every character but those at 0x80 to
+// 0x9F; text without them converts by the fast Latin-1 routines.
+bool latin1Compatible(QByteArrayView bytes)
 {
-    if (bytes.startsWith(utf8Bom()))
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom().size()));
-    QStringDecoder decoder(CodePage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80 && uchar(c) < 0xA0)
+            return false;
+    return true;
 }
 
-// Windows-1252 when every character of the text has a place in it, otherwise
-// the whole text as UTF-8 behind a byte-order mark.
-QByteArray encodeFileText(const QString &text)
+bool isAscii(QByteArrayView bytes)
 {
-    QStringEncoder encoder(CodePage);
-    if (encoder.isValid()) {
-        QByteArray bytes = encoder.encode(text);
-        if (!encoder.hasError())
-            return bytes;
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The text of a file's fields. A file that starts with the UTF-8 byte-order
+// mark is UTF-8, any other is Windows-1252. Both agree with ASCII on every
+// byte below 0x80 and never use such a byte inside another character, so
+// the fields are found in the bytes themselves and only the texts that are
+// kept are converted.
+class FileText
+{
+public:
+    explicit FileText(QByteArrayView bytes)
+    {
+        if (bytes.startsWith(QByteArrayView(utf8Bom()))) {
+            m_utf8 = true;
+            m_bytes = bytes.sliced(utf8Bom().size());
+        } else {
+            m_bytes = bytes;
+        }
     }
-    return utf8Bom() + text.toUtf8();
-}
 
-bool writeFileBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile buffers the bytes and does not notice when writing them out
-    // fails inside commit() (a full disk): it would then replace the old file
-    // with a truncated one. Flushing first surfaces that error here.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
+    QByteArrayView bytes() const { return m_bytes; }
+    bool isUtf8() const { return m_utf8; }
+
+    QString decode(QByteArrayView field)
+    {
+        // A byte-order mark inside a field is a character of it: only the
+        // one at the start of the file marks the encoding.
+        if (m_utf8)
+            return m_utf8Decoder.decode(field);
+        if (latin1Compatible(field))
+            return QString::fromLatin1(field);
+        // Qt without ICU has no Windows-1252 converter; Latin-1 then stands in.
+        if (!m_decoder)
+            m_decoder.emplace(CodePage);
+        if (!m_decoder->isValid())
+            return QString::fromLatin1(field);
+        return m_decoder->decode(field);
     }
-    return file.commit();
+
+private:
+    QByteArrayView m_bytes;
+    bool m_utf8 = false;
+    QStringDecoder m_utf8Decoder{QStringDecoder::Utf8,
+                                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    std::optional<QStringDecoder> m_decoder;
+};
+
+// Builds the bytes of a file: Windows-1252 when every text has a place in
+// it, otherwise the whole file as UTF-8 behind a byte-order mark.
+class FileBytes
+{
+public:
+    explicit FileBytes(bool utf8) : m_utf8(utf8)
+    {
+        if (m_utf8)
+            m_bytes = utf8Bom().toStdString();
+    }
+
+    // A name between double quotes. The formats have no escape: a double
+    // quote inside a name would end its field early and shift every field
+    // after it (the birth date and the options would be lost on reading).
+    // Such a quote is written as an apostrophe, which reads back as part of
+    // the name and keeps its length. False when the name cannot be written
+    // in Windows-1252; the file must then be built again as UTF-8.
+    bool appendQuoted(const QString &text)
+    {
+        m_bytes += '"';
+        const size_t start = m_bytes.size();
+        bool ok = true;
+        if (!m_utf8) {
+            // Latin-1 characters are the same bytes in Windows-1252.
+            m_bytes.resize(start + size_t(text.size()));
+            char *out = m_bytes.data() + start;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+                    m_bytes.resize(start);
+                    ok = appendEncoded(withoutQuotes(text));
+                    break;
+                }
+                *out++ = u == u'"' ? '\'' : char(u);
+            }
+        } else {
+            const QByteArray utf8 = withoutQuotes(text).toUtf8();
+            m_bytes.append(utf8.constData(), size_t(utf8.size()));
+        }
+        m_bytes += '"';
+        return ok;
+    }
+
+    void appendAscii(std::string_view ascii) { m_bytes += ascii; }
+    void appendNumber(qint64 value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_bytes.append(digits, size_t(end - digits));
+    }
+    void appendDate(DaySerial serial) { appendFileDate(m_bytes, serial); }
+    void endLine() { m_bytes += "\r\n"; }
+    void reserve(qsizetype size) { m_bytes.reserve(size_t(size)); }
+
+    const std::string &bytes() const { return m_bytes; }
+
+private:
+    static QString withoutQuotes(QString text) { return text.replace(QLatin1Char('"'), QLatin1Char('\'')); }
+
+    // Windows-1252 through the converter (for the characters it places at
+    // 0x80 to 0x9F, such as the euro sign).
+    bool appendEncoded(QStringView text)
+    {
+        if (!m_encoder)
+            m_encoder.emplace(CodePage);
+        if (!m_encoder->isValid())
+            return false;
+        const QByteArray encoded = m_encoder->encode(text);
+        m_bytes.append(encoded.constData(), size_t(encoded.size()));
+        return !m_encoder->hasError();
+    }
+
+    bool m_utf8;
+    std::string m_bytes;
+    std::optional<QStringEncoder> m_encoder;
+};
+
+void appendOptionLines(FileBytes &out, const BiorhythmState &state)
+{
+    out.appendDate(state.CalcDate);
+    out.endLine();
+    out.appendNumber(int(state.IndexPosition));
+    out.endLine();
+    out.appendNumber(int(state.DaysAround));
+    out.endLine();
+    for (int i = 0; i < 4; ++i) {
+        out.appendNumber(state.CurveColors[i]);
+        out.endLine();
+    }
+    for (int i = 0; i < 3; ++i) {
+        out.appendNumber(state.WeekColors[i]);
+        out.endLine();
+    }
 }
 
-std::optional<QByteArray> readFileBytes(const QString &path)
+// Builds a file with build(out), first in Windows-1252 and, when a text has
+// no place there, again as UTF-8.
+template<typename Build>
+std::string fileBytes(Build build)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    FileBytes out(false);
+    if (build(out))
+        return out.bytes();
+    FileBytes utf8(true);
+    build(utf8);
+    return utf8.bytes();
 }
 
-const QString lineEnd = QStringLiteral("\r\n");
+const QLatin1String LeftoverMark(".ondara-");
+const QLatin1String LeftoverEnd(".tmp");
+constexpr int LeftoverRandomLength = 6;
 
-// A name between double quotes. The formats have no escape: a double quote
-// inside a name would end its field early and shift every field after it
-// (the birth date and the options would be lost on reading). Such a quote is
-// written as an apostrophe, which reads back as part of the name and keeps
-// its length.
-QString quoted(const QString &text)
+// ".<name>.ondara-XXXXXX.tmp", XXXXXX being letters and digits.
+bool isLeftoverName(const QString &name)
 {
-    QString inner = text;
-    inner.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(LeftoverEnd))
+        return false;
+    const qsizetype random = name.size() - LeftoverEnd.size() - LeftoverRandomLength;
+    const qsizetype mark = random - LeftoverMark.size();
+    if (mark < 2 || QStringView(name).sliced(mark, LeftoverMark.size()) != LeftoverMark)
+        return false;
+    for (const QChar c : QStringView(name).sliced(random, LeftoverRandomLength))
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
 }
 
-QString optionLines(const BiorhythmState &state)
+// Removes the temporary files that saves killed in the middle left in the
+// folder: regular files with an Ondara temporary name, not changed for
+// LeftoverAgeSeconds (a younger one may belong to a save still running).
+void removeLeftovers(const QString &folder)
 {
-    QString text = fileDate(state.CalcDate) + lineEnd;
-    text += QString::number(int(state.IndexPosition)) + lineEnd;
-    text += QString::number(int(state.DaysAround)) + lineEnd;
-    for (int i = 0; i < 4; ++i)
-        text += QString::number(state.CurveColors[i]) + lineEnd;
-    for (int i = 0; i < 3; ++i)
-        text += QString::number(state.WeekColors[i]) + lineEnd;
-    return text;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    const time_t limit = ::time(nullptr) - LeftoverAgeSeconds;
+    while (const dirent *entry = ::readdir(dir)) {
+        // Only names are looked at first: a folder of thousands of files
+        // costs one pass over their names.
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] != '.' || length < 4 || std::strcmp(entry->d_name + length - 4, ".tmp") != 0)
+            continue;
+        if (!isLeftoverName(QFile::decodeName(entry->d_name)))
+            continue;
+        const QByteArray file = path + '/' + entry->d_name;
+        struct stat info{};
+        // lstat: a link of that name is not ours, whatever it points to.
+        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < limit)
+            ::unlink(file.constData());
+    }
+    ::closedir(dir);
+}
+
+QString temporaryName(const QString &folder, const QString &name)
+{
+    static const char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString random(LeftoverRandomLength, Qt::Uninitialized);
+    for (QChar &c : random)
+        c = QLatin1Char(symbols[QRandomGenerator::global()->bounded(int(sizeof symbols - 1))]);
+    return folder + QStringLiteral("/.") + name + LeftoverMark + random + LeftoverEnd;
+}
+
+// Reads a whole file of the program. Only a regular file is opened: a pipe
+// would block the program until something writes to it, and a device such
+// as /dev/zero never ends. The type is checked before opening (so that
+// opening has no effect on a device) and again on the opened file (which
+// may have been replaced in between); the opening itself never blocks.
+ReadResult readFileBytes(const QString &path, QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    if (name.isEmpty() || ::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return ReadResult::CannotOpen;
+    if (info.st_size > MaxFileSize)
+        return ReadResult::TooLarge;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadResult::CannotOpen;
+    const auto finish = [fd](ReadResult result) {
+        ::close(fd);
+        return result;
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return finish(ReadResult::CannotOpen);
+    if (info.st_size > MaxFileSize)
+        return finish(ReadResult::TooLarge);
+
+    // The file may still grow while it is read; one byte more than the
+    // limit is enough to tell.
+    QByteArray data(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == data.size()) {
+            if (size > MaxFileSize)
+                return finish(ReadResult::TooLarge);
+            data.resize(std::min<qsizetype>(MaxFileSize + 1, 2 * size + 4096));
+        }
+        const ssize_t n = ::read(fd, data.data() + size, size_t(data.size() - size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return finish(ReadResult::CannotOpen);
+        if (n == 0)
+            break;
+        size += n;
+    }
+    if (size > MaxFileSize)
+        return finish(ReadResult::TooLarge);
+    data.truncate(size);
+    bytes = std::move(data);
+    return finish(ReadResult::Ok);
 }
 
 // Reads the fields of a file in order, whatever the line breaks. Each read
@@ -116,7 +331,7 @@ QString optionLines(const BiorhythmState &state)
 class FieldReader
 {
 public:
-    explicit FieldReader(QStringView text) : m_text(text) {}
+    explicit FieldReader(FileText &file) : m_file(file), m_text(file.bytes()) {}
 
     // True when nothing but blanks and line ends is left.
     bool atEnd()
@@ -125,13 +340,21 @@ public:
         return m_pos >= m_text.size();
     }
 
-    // A quoted string or a non-empty unquoted text.
-    std::optional<QString> readString()
+    // A quoted string or a non-empty unquoted text of at most maxLength
+    // characters. A longer one is not converted at all.
+    std::optional<QString> readString(qsizetype maxLength)
     {
         const Field f = next();
-        if (f.kind == Kind::Quoted || (f.kind == Kind::Plain && !f.text.isEmpty()))
-            return f.text.toString();
-        return std::nullopt;
+        if (!(f.kind == Kind::Quoted || (f.kind == Kind::Plain && !f.text.isEmpty())))
+            return std::nullopt;
+        // A character takes one byte in Windows-1252, at most three bytes
+        // per UTF-16 unit in UTF-8.
+        if (f.text.size() > (m_file.isUtf8() ? 3 * maxLength : maxLength))
+            return std::nullopt;
+        QString text = m_file.decode(f.text);
+        if (text.size() > maxLength)
+            return std::nullopt;
+        return text;
     }
 
     // A real calendar date between number signs.
@@ -141,7 +364,10 @@ public:
         // "yyyy-mm-dd" with blanks around it; anything much longer is no date.
         if (f.kind != Kind::Dated || f.text.size() > 32)
             return std::nullopt;
-        return parseFileDate(f.text.toString());
+        // Dates are ASCII in every file the program writes.
+        if (latin1Compatible(f.text) && (!m_file.isUtf8() || isAscii(f.text)))
+            return parseFileDate(QLatin1StringView(f.text));
+        return parseFileDate(m_file.decode(f.text));
     }
 
     // Decimal digits with an optional sign, within the range of T.
@@ -151,10 +377,10 @@ public:
         const Field f = next();
         if (f.kind != Kind::Plain)
             return std::nullopt;
-        QStringView digits = f.text;
+        QByteArrayView digits = f.text;
         bool negative = false;
-        if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+')) {
-            negative = digits.front() == u'-';
+        if (!digits.isEmpty() && (digits.front() == '-' || digits.front() == '+')) {
+            negative = digits.front() == '-';
             digits = digits.sliced(1);
         }
         if (digits.isEmpty())
@@ -162,10 +388,10 @@ public:
         // Accumulate with a cap so that a long run of digits cannot overflow.
         constexpr int64_t cap = int64_t(1) << 40;
         int64_t value = 0;
-        for (const QChar c : digits) {
-            if (c < u'0' || c > u'9')
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
                 return std::nullopt;
-            value = std::min(cap, value * 10 + (c.unicode() - u'0'));
+            value = std::min(cap, value * 10 + (c - '0'));
         }
         if (negative)
             value = -value;
@@ -179,11 +405,11 @@ private:
     struct Field
     {
         Kind kind;
-        QStringView text;
+        QByteArrayView text;
     };
 
-    static bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-    static bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
     void skipBlanks(bool lineEndsToo)
     {
@@ -195,11 +421,11 @@ private:
     // Moves past the next comma or line end, ignoring what comes before it.
     void finishField()
     {
-        while (m_pos < m_text.size() && m_text[m_pos] != u',' && !isLineEnd(m_text[m_pos]))
+        while (m_pos < m_text.size() && m_text[m_pos] != ',' && !isLineEnd(m_text[m_pos]))
             ++m_pos;
         if (m_pos >= m_text.size())
             return;
-        if (m_text[m_pos] == u'\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'\n')
+        if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n')
             ++m_pos;
         ++m_pos;
     }
@@ -211,8 +437,8 @@ private:
         if (m_pos >= size)
             return {Kind::Missing, {}};
 
-        if (m_text[m_pos] == u'"') {
-            const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
+        if (m_text[m_pos] == '"') {
+            const qsizetype close = m_text.indexOf('"', m_pos + 1);
             if (close < 0) {
                 m_pos = size;
                 return {Kind::Broken, {}};
@@ -223,12 +449,12 @@ private:
             return f;
         }
 
-        if (m_text[m_pos] == u'#') {
+        if (m_text[m_pos] == '#') {
             qsizetype close = m_pos + 1;
-            while (close < size && m_text[close] != u'#' && !isLineEnd(m_text[close]))
+            while (close < size && m_text[close] != '#' && !isLineEnd(m_text[close]))
                 ++close;
             Field f{Kind::Broken, {}};
-            if (close < size && m_text[close] == u'#') {
+            if (close < size && m_text[close] == '#') {
                 f = {Kind::Dated, m_text.sliced(m_pos + 1, close - m_pos - 1)};
                 ++close;
             }
@@ -238,16 +464,17 @@ private:
         }
 
         const qsizetype start = m_pos;
-        while (m_pos < size && m_text[m_pos] != u',' && !isLineEnd(m_text[m_pos]))
+        while (m_pos < size && m_text[m_pos] != ',' && !isLineEnd(m_text[m_pos]))
             ++m_pos;
-        QStringView text = m_text.sliced(start, m_pos - start);
+        QByteArrayView text = m_text.sliced(start, m_pos - start);
         while (!text.isEmpty() && isBlank(text.back()))
             text.chop(1);
         finishField();
         return {Kind::Plain, text};
     }
 
-    QStringView m_text;
+    FileText &m_file;
+    QByteArrayView m_text;
     qsizetype m_pos = 0;
 };
 
@@ -257,10 +484,7 @@ private:
 // program for as many seconds.
 std::optional<QString> readName(FieldReader &reader)
 {
-    std::optional<QString> name = reader.readString();
-    if (name && name->size() > MaxNameLength)
-        return std::nullopt;
-    return name;
+    return reader.readString(MaxNameLength);
 }
 
 // Reads the calculation date and the display options; fields that cannot be
@@ -283,14 +507,84 @@ void readOptions(FieldReader &reader, BiorhythmState &state)
 
 } // namespace
 
-bool SaveBioFile(const QString &path, BiorhythmState &state)
+SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
-    const QString text = quoted(state.PersonName) + QLatin1Char(',') + fileDate(state.BirthDate)
-                         + lineEnd + optionLines(state);
-    if (!writeFileBytes(path, encodeFileText(text)))
+    // A link is saved through: the file it names is replaced, the link stays.
+    QFileInfo target(path);
+    if (target.isSymLink() && target.exists())
+        target = QFileInfo(target.canonicalFilePath());
+    const QString folder = target.absolutePath();
+    const QString finalPath = target.absoluteFilePath();
+    removeLeftovers(folder);
+
+    // The temporary file is created the way a new file would be (0666 less
+    // the umask); replacing an existing file keeps that file's permissions.
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryName(folder, target.fileName());
+        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return SaveResult::CannotCreate;
+    }
+    if (fd < 0)
+        return SaveResult::CannotCreate;
+    const auto fail = [&temporary](SaveResult result) {
+        QFile::remove(temporary);
+        return result;
+    };
+    struct stat old{};
+    if (::stat(QFile::encodeName(finalPath).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(SaveResult::CannotCreate);
+    }
+    // The bytes are buffered; a full disk shows only when they are written
+    // out, so flush and sync and check both before anything is renamed.
+    // A file system that cannot sync at all (EINVAL) is no reason to fail.
+    const auto synced = [fd] { return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; };
+    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError || !synced()) {
+        file.close();
+        return fail(SaveResult::WriteFailed);
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fail(SaveResult::WriteFailed);
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalPath).constData()) != 0)
+        return fail(SaveResult::CannotReplace);
+    return SaveResult::Ok;
+}
+
+namespace {
+
+// Saves a file's bytes; BioModified = false on success.
+bool saveFileBytes(const QString &path, const std::string &bytes, BiorhythmState &state)
+{
+    const auto write = [&bytes](QIODevice &file) {
+        return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    if (SaveFileAtomically(path, write) != SaveResult::Ok)
         return false;
     state.BioModified = false;
     return true;
+}
+
+} // namespace
+
+bool SaveBioFile(const QString &path, BiorhythmState &state)
+{
+    const std::string bytes = fileBytes([&state](FileBytes &out) {
+        const bool ok = out.appendQuoted(state.PersonName);
+        out.appendAscii(",");
+        out.appendDate(state.BirthDate);
+        out.endLine();
+        appendOptionLines(out, state);
+        return ok;
+    });
+    return saveFileBytes(path, bytes, state);
 }
 
 bool SaveSystemFile(const QString &path, BiorhythmState &state)
@@ -298,21 +592,30 @@ bool SaveSystemFile(const QString &path, BiorhythmState &state)
     // The count written is the number of people actually written, so the file
     // stays readable even if SystemCount and SystemEntries ever disagree.
     const int count = std::clamp<int>(state.SystemCount, 0, int(state.SystemEntries.size()));
-    QString text = QString::number(count) + lineEnd;
-    for (int i = 0; i < count; ++i) {
-        const SystemEntry &entry = state.SystemEntries[size_t(i)];
-        text += quoted(entry.Name) + QLatin1Char(',') + fileDate(entry.BirthDate) + lineEnd;
-    }
-    text += optionLines(state);
-    if (!writeFileBytes(path, encodeFileText(text)))
-        return false;
-    state.BioModified = false;
-    return true;
+    const std::string bytes = fileBytes([&state, count](FileBytes &out) {
+        qsizetype size = 128;
+        for (int i = 0; i < count; ++i)
+            size += state.SystemEntries[size_t(i)].Name.size() + 20;
+        out.reserve(size);
+        bool ok = true;
+        out.appendNumber(count);
+        out.endLine();
+        for (int i = 0; i < count; ++i) {
+            const SystemEntry &entry = state.SystemEntries[size_t(i)];
+            ok = out.appendQuoted(entry.Name) && ok;
+            out.appendAscii(",");
+            out.appendDate(entry.BirthDate);
+            out.endLine();
+        }
+        appendOptionLines(out, state);
+        return ok;
+    });
+    return saveFileBytes(path, bytes, state);
 }
 
 bool ReadBioBytes(const QByteArray &bytes, BiorhythmState &state)
 {
-    const QString text = decodeFileText(bytes);
+    FileText text(bytes);
     FieldReader reader(text);
     const auto name = readName(reader);
     const auto birth = reader.readDate();
@@ -332,7 +635,7 @@ bool ReadBioBytes(const QByteArray &bytes, BiorhythmState &state)
 
 bool ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state)
 {
-    const QString text = decodeFileText(bytes);
+    FileText text(bytes);
     FieldReader reader(text);
     const auto n = reader.readInteger<int16_t>();
     // Without the count there is no system in the file.
@@ -363,10 +666,10 @@ bool ReadSystemBytes(const QByteArray &bytes, BiorhythmState &state)
 
 ReadResult ReadBioFile(const QString &path, BiorhythmState &state)
 {
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
-        return ReadResult::CannotOpen;
-    if (!ReadBioBytes(*bytes, state))
+    QByteArray bytes;
+    if (const ReadResult read = readFileBytes(path, bytes); read != ReadResult::Ok)
+        return read;
+    if (!ReadBioBytes(bytes, state))
         return ReadResult::NotValid;
     state.BioFilePath = path;
     return ReadResult::Ok;
@@ -374,10 +677,10 @@ ReadResult ReadBioFile(const QString &path, BiorhythmState &state)
 
 ReadResult ReadSystemFile(const QString &path, BiorhythmState &state)
 {
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
-        return ReadResult::CannotOpen;
-    if (!ReadSystemBytes(*bytes, state))
+    QByteArray bytes;
+    if (const ReadResult read = readFileBytes(path, bytes); read != ReadResult::Ok)
+        return read;
+    if (!ReadSystemBytes(bytes, state))
         return ReadResult::NotValid;
     return ReadResult::Ok;
 }

@@ -4,11 +4,16 @@
 
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // The .bio and .osy files: line-oriented text, CR LF line ends, Windows-1252
 // (or UTF-8 with a byte-order mark when a name cannot be written in
-// Windows-1252). Writing goes through QSaveFile, so a failed write leaves the
-// old file as it was. A double quote in a name, which the formats cannot
-// hold, is written as an apostrophe.
+// Windows-1252). Writing goes through SaveFileAtomically, so a failed write
+// leaves the old file as it was. A double quote in a name, which the formats
+// cannot hold, is written as an apostrophe. Reading takes only regular files
+// of at most 64 MiB.
 
 // The longest name a file may give, as much as an input box holds; a longer
 // one is an unreadable field.
@@ -21,6 +26,25 @@ enum class ReadResult {
     TooLarge,   // larger than any file of the program can be
     NotValid,   // a .bio without a readable birth date, a .osy without a readable count
 };
+
+// What an atomic save came to.
+enum class SaveResult {
+    Ok,
+    CannotCreate,  // no temporary file could be made in the target's folder
+    WriteFailed,   // write() returned false, or the bytes did not reach the disk
+    CannotReplace, // the temporary file could not take the target's place
+};
+
+// Saves a file so that it is either replaced whole or not at all: write()
+// fills a temporary file beside the target, named ".<name>.ondara-XXXXXX.tmp";
+// it is flushed and synced, every error checked, and only then renamed over
+// the target (whose permissions it takes). Anything failing removes the
+// temporary file and leaves the old file as it was. A program killed in
+// the middle leaves its temporary file behind: each save first removes such
+// leftovers of earlier saves from the folder when they are older than
+// LeftoverAgeSeconds, and touches nothing else.
+SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+inline constexpr int LeftoverAgeSeconds = 5 * 60;
 
 // Writes the current biorhythm; BioModified = false on success.
 bool SaveBioFile(const QString &path, BiorhythmState &state);

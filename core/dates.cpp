@@ -124,20 +124,112 @@ std::optional<DaySerial> parseDate(const QString &input)
     return std::nullopt;
 }
 
-QString fileDate(DaySerial serial)
+namespace {
+
+// The proleptic Gregorian date of a serial by integer arithmetic alone
+// (the "civil from days" method: 400-year eras of 146097 days, years that
+// start on 1 March). The same calendar as QDate for every year from 1 on;
+// the file writers call it once per person.
+void civilFromSerial(DaySerial serial, int &year, int &month, int &day)
 {
-    const QDate d = dateFromSerial(serial);
-    return QStringLiteral("#%1-%2-%3#")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
+    const int64_t z = int64_t(serial) - 25569 + 719468; // days since 0000-03-01
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-std::optional<DaySerial> parseFileDate(const QString &text)
+} // namespace
+
+void appendFileDate(std::string &bytes, DaySerial serial)
 {
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
-    const auto m = form.match(text);
-    if (!m.hasMatch())
+    int year = 0, month = 0, day = 0;
+    civilFromSerial(serial, year, month, day);
+    if (year < 1 || year > 9999) {
+        // Outside what the files hold (QDate has no year 0, so its years
+        // before 1 differ by one); written the way QString::arg would.
+        dateFromSerial(serial).getDate(&year, &month, &day);
+        // Outside what the files can hold; written the way QString::arg would.
+        bytes += QStringLiteral("#%1-%2-%3#")
+                     .arg(year, 4, 10, QLatin1Char('0'))
+                     .arg(month, 2, 10, QLatin1Char('0'))
+                     .arg(day, 2, 10, QLatin1Char('0'))
+                     .toStdString();
+        return;
+    }
+    const char text[] = {'#',
+                         char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                         char('0' + year % 10), '-', char('0' + month / 10), char('0' + month % 10), '-',
+                         char('0' + day / 10), char('0' + day % 10), '#'};
+    bytes.append(text, sizeof text);
+}
+
+QString fileDate(DaySerial serial)
+{
+    std::string bytes;
+    appendFileDate(bytes, serial);
+    return QString::fromStdString(bytes);
+}
+
+namespace {
+
+template<typename Text>
+std::optional<DaySerial> parseFileDateText(Text text)
+{
+    // Read by hand rather than by a regular expression: a system file holds
+    // one date per person, and thousands of them are read at every opening.
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    const auto skipSpaces = [&] {
+        while (pos < size && QChar(text[pos]).isSpace())
+            ++pos;
+    };
+    // 1 to maxDigits ASCII digits; -1 when there are none or too many.
+    const auto number = [&](int maxDigits) {
+        int value = 0;
+        int digits = 0;
+        while (pos < size && QChar(text[pos]) >= u'0' && QChar(text[pos]) <= u'9') {
+            if (++digits > maxDigits)
+                return -1;
+            value = value * 10 + (QChar(text[pos]).unicode() - u'0');
+            ++pos;
+        }
+        return digits == 0 ? -1 : value;
+    };
+    const auto dash = [&] {
+        if (pos >= size || QChar(text[pos]) != u'-')
+            return false;
+        ++pos;
+        return true;
+    };
+    skipSpaces();
+    const int year = number(4);
+    if (year < 0 || !dash())
         return std::nullopt;
-    return makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int month = number(2);
+    if (month < 0 || !dash())
+        return std::nullopt;
+    const int day = number(2);
+    if (day < 0)
+        return std::nullopt;
+    skipSpaces();
+    if (pos != size)
+        return std::nullopt;
+    return makeDate(year, month, day);
+}
+
+} // namespace
+
+std::optional<DaySerial> parseFileDate(QStringView text)
+{
+    return parseFileDateText(text);
+}
+
+std::optional<DaySerial> parseFileDate(QLatin1StringView text)
+{
+    return parseFileDateText(text);
 }

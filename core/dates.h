@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Conversions between day serials and calendar dates, and the Italian date
 // forms used everywhere in the interface whatever the machine's locale.
@@ -31,5 +32,10 @@ std::optional<DaySerial> parseDate(const QString &text);
 
 // The file form "#yyyy-mm-dd#" (serial 0 is written #1899-12-30#).
 QString fileDate(DaySerial serial);
-// Reads the text between the number signs; nullopt when it is not a date.
-std::optional<DaySerial> parseFileDate(const QString &text);
+// The same form appended to bytes, for the file writers.
+void appendFileDate(std::string &bytes, DaySerial serial);
+// Reads the text between the number signs: year, month and day in decimal
+// digits (1 to 4, 1 to 2, 1 to 2) joined by '-', with blanks around them;
+// nullopt when it is not a real date.
+std::optional<DaySerial> parseFileDate(QStringView text);
+std::optional<DaySerial> parseFileDate(QLatin1StringView text);

@@ -1,5 +1,6 @@
 #include "export/fespbio.h"
 
+#include "core/biofiles.h"
 #include "core/cyclemath.h"
 #include "export/fesp.h"
 #include "export/fileprefix.h"
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolBar>
 
 namespace {
@@ -50,18 +50,12 @@ QString resultText(uint8_t code)
     }
 }
 
-// Writes the whole page or leaves the old file as it was. QSaveFile does not
-// notice a full disk inside commit(), so the bytes are flushed first.
+// Writes the whole page or leaves the old file as it was, like the
+// program's own files.
 bool writePageFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+           == SaveResult::Ok;
 }
 
 template<typename T>

@@ -39,7 +39,11 @@ void checkRoundTrip(const BiorhythmState &read)
 void readOver(const QByteArray &bytes, const BiorhythmState &before)
 {
     BiorhythmState s = before;
-    ReadBioBytes(bytes, s);
+    if (!ReadBioBytes(bytes, s)) {
+        // No readable birth date: no biorhythm, and nothing changed.
+        FUZZ_CHECK(Fuzz::unchanged(s, before));
+        return;
+    }
     Fuzz::checkValid(s);
     FUZZ_CHECK(!s.BioModified);
     FUZZ_CHECK(Fuzz::sameOutsideFiles(s, before));

@@ -38,7 +38,11 @@ void checkRoundTrip(const BiorhythmState &read)
 void readOver(const QByteArray &bytes, const BiorhythmState &before)
 {
     BiorhythmState s = before;
-    ReadSystemBytes(bytes, s);
+    if (!ReadSystemBytes(bytes, s)) {
+        // No readable count: no system, and nothing changed.
+        FUZZ_CHECK(Fuzz::unchanged(s, before));
+        return;
+    }
     Fuzz::checkValid(s);
     FUZZ_CHECK(!s.BioModified);
     FUZZ_CHECK(Fuzz::sameOutsideFiles(s, before));

@@ -111,6 +111,14 @@ inline bool sameOutsideFiles(const BiorhythmState &a, const BiorhythmState &b)
            && a.FastStartSetting == b.FastStartSetting;
 }
 
+// A reader that refused its bytes changed nothing at all.
+inline bool unchanged(const BiorhythmState &a, const BiorhythmState &b)
+{
+    return sameOutsideFiles(a, b) && sameOptions(a, b) && a.PersonName == b.PersonName
+           && a.BirthDate == b.BirthDate && a.SystemCount == b.SystemCount && a.SystemEntries == b.SystemEntries
+           && a.BioModified == b.BioModified;
+}
+
 // A name as it reads back after writing: the writer puts an apostrophe for
 // a double quote, which the file forms cannot hold.
 inline QString writtenName(QString name)

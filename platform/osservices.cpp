@@ -74,14 +74,36 @@ void setApplicationName(const QString &name)
     fixedAppName() = name;
 }
 
+namespace {
+// QSettings reads its per-user files as soon as it is made. A pipe there
+// would block the program, a link to a device would never end: the store
+// is used only while each of those files is a regular file or absent.
+bool settingsFilesUsable()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString app = applicationName();
+    for (const QString &file : {config + QLatin1Char('/') + app + QLatin1Char('/') + app + QStringLiteral(".conf"),
+                                config + QLatin1Char('/') + app + QStringLiteral(".conf")}) {
+        const QFileInfo info(file);
+        if (info.exists() && !info.isFile())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 QString readSetting(const QString &section, const QString &key)
 {
+    if (!settingsFilesUsable())
+        return QString();
     QSettings settings(applicationName(), applicationName());
     return settings.value(section + QLatin1Char('/') + key).toString();
 }
 
 void writeSetting(const QString &section, const QString &key, const QString &value)
 {
+    if (!settingsFilesUsable())
+        return;
     QSettings settings(applicationName(), applicationName());
     settings.setValue(section + QLatin1Char('/') + key, value);
     settings.sync();

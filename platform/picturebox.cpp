@@ -40,7 +40,16 @@ void PictureBox::endPainting() const
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
+        m_pen = PenKey{};
     }
+}
+
+void PictureBox::changed()
+{
+    if (m_updatePending)
+        return;
+    m_updatePending = true;
+    update();
 }
 
 void PictureBox::setBounds(const QRect &bounds)
@@ -86,7 +95,7 @@ void PictureBox::Cls()
     m_image.fill(BackColor);
     CurrentX = 0;
     CurrentY = 0;
-    update();
+    changed();
 }
 
 QPen PictureBox::pen(const QColor &color) const
@@ -100,12 +109,22 @@ QPen PictureBox::pen(const QColor &color) const
     return p;
 }
 
+void PictureBox::usePen(QPainter &p, const QColor &color)
+{
+    const QColor c = color.isValid() ? color : ForeColor;
+    const PenKey key{c.rgba(), DrawWidth, DrawStyle};
+    if (key == m_pen)
+        return;
+    p.setPen(pen(c));
+    m_pen = key;
+}
+
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor &color)
 {
     QPainter &p = painter();
-    p.setPen(pen(color));
+    usePen(p, color);
     p.drawLine(QLineF(x1, y1, x2, y2));
-    update();
+    changed();
 }
 
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor &color, bool filled)
@@ -121,11 +140,18 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor &c
         QPen outline = pen(c);
         outline.setJoinStyle(Qt::MiterJoin);
         p.setPen(outline);
+        m_pen = PenKey{};
         p.setBrush(Qt::NoBrush);
         // The outline's pixels lie within the two corners, as a filled box's do.
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
-    update();
+    changed();
+}
+
+void PictureBox::PaintPicture(const QImage &picture, int x, int y)
+{
+    painter().drawImage(x, y, picture);
+    changed();
 }
 
 void PictureBox::Print(const QString &text)
@@ -133,11 +159,12 @@ void PictureBox::Print(const QString &text)
     QPainter &p = painter();
     p.setFont(m_font);
     p.setPen(ForeColor);
+    m_pen = PenKey{};
     const QFontMetricsF fm(m_font, &m_image);
     p.drawText(QPointF(CurrentX, CurrentY + fm.ascent()), text);
     CurrentX = 0;
     CurrentY += fm.height();
-    update();
+    changed();
 }
 
 double PictureBox::TextWidth(const QString &text) const
@@ -152,6 +179,7 @@ double PictureBox::TextHeight(const QString &) const
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    m_updatePending = false;
     endPainting();
     QPainter p(this);
     p.drawImage(0, 0, m_image);

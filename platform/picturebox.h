@@ -46,6 +46,8 @@ public:
     void Line(double x1, double y1, double x2, double y2, const QColor &color = QColor());
     // A rectangle between two corners, both included; filled or outlined.
     void Box(double x1, double y1, double x2, double y2, const QColor &color, bool filled);
+    // Copies an image with its top-left corner at (x, y).
+    void PaintPicture(const QImage &picture, int x, int y);
     // Writes text with its top-left corner at the text position, in ForeColor
     // without background, then moves the text position to the start of the next line.
     void Print(const QString &text);
@@ -64,6 +66,12 @@ protected:
 private:
     bool adoptSize(const QSize &size);
     QPen pen(const QColor &color) const;
+    // Sets the painter's pen for a line in this colour, DrawWidth and
+    // DrawStyle, unless it already has it.
+    void usePen(QPainter &p, const QColor &color);
+    // Asks for one repaint of the widget, however many primitives follow
+    // before it comes.
+    void changed();
     // One painter stays open on the image across drawing calls, so a redraw
     // of many lines does not pay for a painter per line; it is ended before
     // the image is read, shown, cleared or resized.
@@ -73,4 +81,14 @@ private:
     QImage m_image;
     QFont m_font;
     mutable std::unique_ptr<QPainter> m_painter;
+    // What the open painter's pen was set to; a new painter starts unset.
+    struct PenKey
+    {
+        QRgb color = 0;
+        int width = -1;
+        Qt::PenStyle style = Qt::NoPen;
+        bool operator==(const PenKey &) const = default;
+    };
+    mutable PenKey m_pen;
+    bool m_updatePending = false;
 };

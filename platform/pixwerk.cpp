@@ -1,7 +1,8 @@
 #include "platform/pixwerk.h"
 
+#include "core/biofiles.h"
+
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace Pixwerk {
 
@@ -41,21 +42,24 @@ int ExportPng(const QImage &image, const QString &path)
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return OutOfMemory;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileCreateFailed;
     // An image of at most 256 colours is written with an exact palette:
     // smaller and quicker to compress than 24-bit pixels, and the same picture.
     const QList<QRgb> palette = exactPalette(rgb);
     const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
-    QImageWriter writer(&file, "png");
-    if (out.isNull() || !writer.write(out)) {
-        file.cancelWriting();
+    if (out.isNull())
+        return OutOfMemory;
+    // The same atomic save as the program's own files, with the same
+    // temporary names and the same clearing of old leftovers.
+    switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); })) {
+    case SaveResult::Ok:
+        return Ok;
+    case SaveResult::WriteFailed:
         return ImageWriteFailed;
+    case SaveResult::CannotCreate:
+    case SaveResult::CannotReplace:
+        break;
     }
-    if (!file.commit())
-        return FileCreateFailed;
-    return Ok;
+    return FileCreateFailed;
 }
 
 } // namespace Pixwerk

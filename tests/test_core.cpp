@@ -19,6 +19,8 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +137,7 @@ private slots:
     void dateForms();
     void parseFileDate_data();
     void parseFileDate();
+    void fileDateFollowsTheCalendar();
 
     // Files
     void init();
@@ -156,6 +159,10 @@ private slots:
     void hostileBytesReadQuickly_data();
     void hostileBytesReadQuickly();
     void failedSaveKeepsOldFile();
+    void onlyRegularFilesAreRead();
+    void oversizedFilesAreRefused();
+    void savesClearOldLeftovers();
+    void saveKeepsPermissionsAndLinks();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -455,6 +462,22 @@ void TestCore::parseFileDate()
         QCOMPARE(dateFromSerial(*parsed), expected);
 }
 
+// The file form is written by integer arithmetic; it must name the same day
+// as the calendar for every day the files can hold, and read back to it.
+void TestCore::fileDateFollowsTheCalendar()
+{
+    const DaySerial first = serial(1, 1, 1), last = serial(9999, 12, 31);
+    for (DaySerial s = first; s <= last; s += (s > serial(1890, 1, 1) && s < serial(2110, 1, 1)) ? 1 : 17) {
+        const QString expected = dateFromSerial(s).toString(QStringLiteral("#yyyy-MM-dd#"));
+        const QString written = fileDate(s);
+        if (written != expected)
+            QFAIL(qPrintable(QStringLiteral("%1: %2, not %3").arg(s).arg(written, expected)));
+        if (::parseFileDate(QStringView(written).sliced(1, 10)) != s)
+            QFAIL(qPrintable(written));
+    }
+    QCOMPARE(fileDate(last), QStringLiteral("#9999-12-31#"));
+}
+
 // ---------------------------------------------------------------------------
 // Files
 
@@ -601,6 +624,14 @@ void TestCore::utf8WhenNotWindows1252()
     s.SystemCount = 2;
     QVERIFY(SaveSystemFile(file, s));
     QVERIFY(readAll(file).startsWith("\xEF\xBB\xBF" "2\r\n\"Zo\xC3\xAB\",#1899-12-31#\r\n"));
+
+    // A byte-order mark inside a name is part of it (found by fuzz_bio):
+    // only the one that leads the file marks the encoding.
+    s.PersonName = QStringLiteral("\uFEFF\uFEFFAnna");
+    QVERIFY(SaveBioFile(file, s));
+    BiorhythmState back;
+    QCOMPARE(ReadBioFile(file, back), ReadResult::Ok);
+    QCOMPARE(back.PersonName, s.PersonName);
 }
 
 void TestCore::systemRoundTrip()
@@ -976,12 +1007,135 @@ void TestCore::failedSaveKeepsOldFile()
     QVERIFY(!systemSaved);
     QVERIFY(s.BioModified);
     QCOMPARE(readAll(file), old);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("esistente.bio")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("esistente.bio")});
 
     // With room again the same save works.
     QVERIFY(SaveBioFile(file, s));
     QVERIFY(!s.BioModified);
     QVERIFY(readAll(file).startsWith("\"Nuovo\""));
+}
+
+// A pipe would block the reader until something writes to it, a device such
+// as /dev/zero never ends: neither is opened, and both answer at once.
+void TestCore::onlyRegularFilesAreRead()
+{
+    const QString fifo = path(QStringLiteral("x.bio"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = path(QStringLiteral("zero.bio"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = path(QStringLiteral("cartella.osy"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cartella.osy")));
+    const QString good = path(QStringLiteral("buono.bio"));
+    writeAll(good, "\"Anna\",#1981-12-25#\r\n");
+    const QString linkToGood = path(QStringLiteral("collegamento.bio"));
+    QVERIFY(QFile::link(good, linkToGood));
+
+    const BiorhythmState before = poisonedState();
+    for (const QString &file : {fifo, zero, folder}) {
+        BiorhythmState s = before;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ReadBioFile(file, s), ReadResult::CannotOpen);
+        QCOMPARE(ReadSystemFile(file, s), ReadResult::CannotOpen);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(file));
+        QCOMPARE(describe(s), describe(before));
+    }
+    // A link to a regular file is read like the file.
+    BiorhythmState s = before;
+    QCOMPARE(ReadBioFile(linkToGood, s), ReadResult::Ok);
+    QCOMPARE(s.PersonName, QStringLiteral("Anna"));
+}
+
+void TestCore::oversizedFilesAreRefused()
+{
+    const qint64 limit = qint64(64) * 1024 * 1024;
+    const QByteArray head = "1\r\n\"Anna\",#1981-12-25#\r\n#2024-03-15#\r\n";
+    // Sparse files: their size costs no disk space.
+    const auto sized = [&](const QString &name, qint64 size) {
+        const QString file = path(name);
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(head) != head.size() || !f.resize(size))
+            return QString();
+        return file;
+    };
+    const QString atLimit = sized(QStringLiteral("limite.osy"), limit);
+    const QString over = sized(QStringLiteral("oltre.osy"), limit + 1);
+    QVERIFY(!atLimit.isEmpty() && !over.isEmpty());
+
+    const BiorhythmState before = poisonedState();
+    BiorhythmState s = before;
+    QCOMPARE(ReadSystemFile(over, s), ReadResult::TooLarge);
+    QCOMPARE(ReadBioFile(over, s), ReadResult::TooLarge);
+    QCOMPARE(describe(s), describe(before));
+    // The largest file allowed is read (its NUL bytes are one unreadable
+    // field after the options).
+    QCOMPARE(ReadSystemFile(atLimit, s), ReadResult::Ok);
+    QCOMPARE(s.SystemCount, int16_t(1));
+    QCOMPARE(s.CalcDate, serial(2024, 3, 15));
+}
+
+// Saves killed in the middle leave their temporary files; the next save
+// into the folder removes those that are old, and nothing else.
+void TestCore::savesClearOldLeftovers()
+{
+    QDir dir(m_dir->path());
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-LeftoverAgeSeconds - 60);
+    const auto plant = [&](const QString &name, bool stale) {
+        writeAll(path(name), "resto");
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stale ? old : QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+    };
+    plant(QStringLiteral(".anna.bio.ondara-Ab12Cd.tmp"), true);   // stale: removed
+    plant(QStringLiteral(".altro.osy.ondara-zzzzzz.tmp"), true);  // stale, another file's: removed
+    plant(QStringLiteral(".anna.bio.ondara-Xy34Zw.tmp"), false);  // fresh: a save may be running
+    plant(QStringLiteral(".anna.bio.ondara-abc.tmp"), true);      // not our form
+    plant(QStringLiteral("anna.bio.ondara-Ab12Cd.tmp"), true);    // not hidden: not ours
+    plant(QStringLiteral(".anna.bio.swp"), true);
+    plant(QStringLiteral("note.tmp"), true);
+    QVERIFY(dir.mkdir(QStringLiteral(".cartella.ondara-Qw12Er.tmp")));
+    QVERIFY(QFile::link(path(QStringLiteral("note.tmp")), path(QStringLiteral(".link.ondara-Lk12Lk.tmp"))));
+
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Anna");
+    s.BirthDate = serial(1981, 12, 25);
+    QVERIFY(SaveBioFile(path(QStringLiteral("anna.bio")), s));
+
+    const QStringList left = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name);
+    QCOMPARE(left, (QStringList{QStringLiteral(".anna.bio.ondara-Xy34Zw.tmp"), QStringLiteral(".anna.bio.ondara-abc.tmp"),
+                                QStringLiteral(".anna.bio.swp"), QStringLiteral(".cartella.ondara-Qw12Er.tmp"),
+                                QStringLiteral(".link.ondara-Lk12Lk.tmp"), QStringLiteral("anna.bio"),
+                                QStringLiteral("anna.bio.ondara-Ab12Cd.tmp"), QStringLiteral("note.tmp")}));
+    QCOMPARE(readAll(path(QStringLiteral("note.tmp"))), QByteArray("resto"));
+    BiorhythmState back;
+    QCOMPARE(ReadBioFile(path(QStringLiteral("anna.bio")), back), ReadResult::Ok);
+    QCOMPARE(back.PersonName, QStringLiteral("Anna"));
+}
+
+// Replacing a file keeps its permissions; saving through a link replaces
+// the file it names and keeps the link.
+void TestCore::saveKeepsPermissionsAndLinks()
+{
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Anna");
+    s.BirthDate = serial(1981, 12, 25);
+    const QString file = path(QStringLiteral("anna.bio"));
+    writeAll(file, "vecchio");
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    QVERIFY(SaveBioFile(file, s));
+    struct stat info{};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), 0640);
+
+    const QString link = path(QStringLiteral("link.bio"));
+    QVERIFY(QFile::link(file, link));
+    s.PersonName = QStringLiteral("Bruno");
+    QVERIFY(SaveBioFile(link, s));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readAll(file).startsWith("\"Bruno\""));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{QStringLiteral("anna.bio"), QStringLiteral("link.bio")}));
 }
 
 void TestCore::systemMeanSumsInIndexOrder()

@@ -13,15 +13,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -42,6 +45,19 @@ QDate birthWhere(const std::function<bool(double)> &wanted)
             return Calc.addDays(-d);
     }
     return {};
+}
+
+// The geometry where it is the documented one, with a whole-pixel day width
+// (S is -1 otherwise, which fails the checks that use it).
+struct WholeGeometry
+{
+    int L, M, A, S, N;
+};
+
+WholeGeometry whole(const FGrph::Geometry &g)
+{
+    const int s = g.S == std::floor(g.S) ? int(g.S) : -1;
+    return {g.L, g.M, g.A, s, g.N};
 }
 
 bool dark(QRgb c)
@@ -110,6 +126,10 @@ private slots:
     void rightClick();
     void smallWindowAndShortSpan();
     void hiddenWindowSizedForExport();
+    void manyDays_data();
+    void manyDays();
+    void minimumSizeFitsTheLayout();
+    void groupBarsUnrounded();
 
     void checkBoxWaitsForAggiorna();
     void setCuEncIKeepsCheck5();
@@ -184,7 +204,7 @@ void TestGraph::enhanceBarColours()
     setPerson(QStringLiteral("Anna"), birth, Calc);
     bio().CurveVisible = {false, false, false, false, true};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     // The cell right of the calculation date, below the zero line and its labels.
     const QImage image = w->Picture1->image();
     QCOMPARE(image.pixel(g.L + g.N * g.S + g.S / 2, g.M + g.A / 2), qRgb(grey, grey, grey));
@@ -195,7 +215,7 @@ void TestGraph::gridAndCalculationLine()
 {
     bio().CurveVisible = {false, false, false, false, false};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     QCOMPARE(g.N, 20);
     QVERIFY(g.S >= 4);
     const QImage image = w->Picture1->image();
@@ -241,7 +261,7 @@ void TestGraph::dayLabels()
     bio().IndexPosition = uint8_t(position);
     bio().CurveVisible = {false, false, false, false, false};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     const QImage image = w->Picture1->image();
     const int h = RoundHalfEven(w->Picture1->TextHeight(QStringLiteral("0")));
     const int labelWidth = RoundHalfEven(w->Picture1->TextWidth(QStringLiteral("00")));
@@ -272,7 +292,7 @@ void TestGraph::dayLabels()
 void TestGraph::rightClick()
 {
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     const int right = g.L + 2 * g.N * g.S;
     QVERIFY(w->popUpCaptions(g.L).isEmpty());
     QVERIFY(w->popUpCaptions(right).isEmpty());
@@ -328,17 +348,17 @@ void TestGraph::smallWindowAndShortSpan()
     FGrph *w = openGraph();
     QCOMPARE(w->graphGeometry().N, 1);
     QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-1))));
-    QCOMPARE(w->popUpCaptions(w->graphGeometry().L + w->graphGeometry().N * w->graphGeometry().S).first(),
+    QCOMPARE(w->popUpCaptions(w->graphGeometry().x(w->graphGeometry().N)).first(),
              QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc)));
     const int32_t calcDay = DayCount(bio().BirthDate, serialFromDate(Calc));
     const FGrph::Geometry g = w->graphGeometry();
-    QCOMPARE(w->popUpCaptions(g.L + g.S).at(1), QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
+    QCOMPARE(w->popUpCaptions(g.x(1)).at(1), QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
 
     // Confirming 20 days moves the first day by the change from the stored value.
     w->Opt_Fatto(0, 2, {ColorBlue, ColorRed, ColorGreen, ColorYellow});
     const FGrph::Geometry g20 = w->graphGeometry();
     QCOMPARE(g20.N, 20);
-    QCOMPARE(w->popUpCaptions(g20.L + g20.N * g20.S).at(1),
+    QCOMPARE(w->popUpCaptions(g20.x(g20.N)).at(1),
              QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay))));
 
     // Far too small windows: no negative sizes, no failure; a window with
@@ -355,7 +375,7 @@ void TestGraph::smallWindowAndShortSpan()
         QVERIFY(t.L >= 0 && t.A >= 0 && t.S >= 0 && t.M >= 0);
         if (size.width() <= 1)
             QCOMPARE(w->Picture1->size(), picture);
-        QVERIFY(w->popUpCaptions(t.L + 1).isEmpty() == (t.S == 0));
+        QVERIFY(w->popUpCaptions(t.L + 1).isEmpty() == !(t.L + 1 < t.right()));
     }
 }
 
@@ -376,7 +396,7 @@ void TestGraph::hiddenWindowSizedForExport()
     const int u = RoundHalfEven((700 - 2 * 18 - 200 / 15.0) / 5);
     QCOMPARE(w->Picture1->geometry(), QRect(25, 18, w->width() - 50, 3 * u));
     QCOMPARE(w->Picture1->image().size(), w->Picture1->size());
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     QCOMPARE(g.L, RoundHalfEven(w->Picture1->width() / 40.0));
     QCOMPARE(g.S, RoundHalfEven((w->Picture1->width() - 2.0 * g.L) / 40));
     // The bars cover most of the plot; without them only a few smoothed
@@ -386,6 +406,151 @@ void TestGraph::hiddenWindowSizedForExport()
     w->SetCuEncI(true);
     w->Aggiorna();
     QVERIFY(barPixels(w->Picture1->image()) > area / 2);
+}
+
+void TestGraph::manyDays_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("documented");
+    const QSize design(640, 440);
+    QTest::newRow("design, 20") << design << 20 << true;
+    QTest::newRow("design, 22") << design << 22 << true;
+    QTest::newRow("design, 23") << design << 23 << false;
+    QTest::newRow("design, 83") << design << 83 << true;
+    QTest::newRow("design, 200") << design << 200 << true;
+    QTest::newRow("design, 600") << design << 600 << false;
+    QTest::newRow("design, 2000") << design << 2000 << false;
+    QTest::newRow("700 wide, 20") << QSize(690, 470) << 20 << false;
+    QTest::newRow("full HD, 800") << QSize(1920, 1080) << 800 << true;
+    QTest::newRow("full HD, 32787") << QSize(1920, 1080) << 32787 << false;
+}
+
+// However many days: the plot stays inside the picture, the days fill it
+// where the documented width does not fit, grid lines and labels are thinned
+// so labels never touch, the curves still show and the right click maps the
+// pointer to the day under it.
+void TestGraph::manyDays()
+{
+    QFETCH(QSize, client);
+    QFETCH(int, n);
+    QFETCH(bool, documented);
+    bio().DaysAround = int16_t(n - 20);
+    FGrph *w = openGraph();
+    ChildWindow::setOuterSize(w, client + ChildWindow::decoration(w));
+    w->Aggiorna();
+    const FGrph::Geometry g = w->graphGeometry();
+    const int width = w->Picture1->width();
+    QCOMPARE(g.N, n);
+    QCOMPARE(g.L, RoundHalfEven(width / 40.0));
+    const int rounded = RoundHalfEven((width - 2.0 * g.L) / (2 * n));
+    if (documented)
+        QCOMPARE(g.S, double(rounded));
+    else
+        QCOMPARE(g.S, (width - 2.0 * g.L) / (2 * n));
+    QVERIFY(g.right() <= width - 1);
+
+    const QImage image = w->Picture1->image();
+    // The last grid line, the plot's right edge, is drawn.
+    QVERIFY(image.pixel(int(g.right()), g.M - g.A / 2) != White);
+    const CurveGridSteps steps = curveGridSteps(g, w->Picture1->TextWidth(QStringLiteral("00")));
+    QVERIFY(steps.labels * g.S >= w->Picture1->TextWidth(QStringLiteral("00")) + 1);
+    QVERIFY(steps.lines * g.S >= 4);
+    QCOMPARE(steps.labels % steps.lines, 0);
+    if (g.S >= 4)
+        QCOMPARE(steps.lines, 1);
+
+    // Each curve colour covers a good part of the plot's columns.
+    const auto columnsWith = [&](QRgb colour) {
+        int columns = 0;
+        for (int x = g.L; x < int(g.right()); ++x) {
+            bool found = false;
+            for (int y = g.M - g.A; y <= g.M + g.A && !found; ++y)
+                found = image.pixel(x, y) == colour;
+            columns += found;
+        }
+        return columns;
+    };
+    const int plotColumns = int(g.right()) - g.L;
+    // The bars fill what the curves leave of the plot (narrower days mix
+    // their cells' colours, and the curves leave little).
+    if (g.S >= 1)
+        QVERIFY(barPixels(image) > plotColumns * g.A / 4);
+    for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)})
+        QVERIFY2(columnsWith(colour) > plotColumns / 5, qPrintable(QString::number(colour, 16)));
+
+    // The pointer at a day's x names that day; the calculation date is day N.
+    const DaySerial first = bio().CalcDate - n;
+    for (int j : {1, n / 2, n, 2 * n - 1}) {
+        const double x = std::clamp(std::round(g.x(j)), g.L + 1.0, std::ceil(g.right()) - 1);
+        const int day = RoundHalfEven((x - g.L) / g.S);
+        QCOMPARE(w->popUpCaptions(int(x)).value(0), QStringLiteral("Giorno ") + shortDate(first + day));
+    }
+    QCOMPARE(w->popUpCaptions(RoundHalfEven(g.x(n))).value(0),
+             QStringLiteral("Giorno ") + shortDate(bio().CalcDate));
+    QVERIFY(w->popUpCaptions(g.L).isEmpty());
+    QVERIFY(w->popUpCaptions(int(std::ceil(g.right()))).isEmpty());
+}
+
+void TestGraph::minimumSizeFitsTheLayout()
+{
+    FGrph *w = openGraph();
+    const QSize decoration = ChildWindow::decoration(w);
+    const QSize minimum = FGrph::layoutMinimum(decoration);
+    QCOMPARE(w->minimumSize(), minimum);
+    QVERIFY(std::abs(minimum.width() - 585) <= 10);
+    QVERIFY(std::abs(minimum.height() - 418) <= 25);
+
+    // At the minimum the date boxes stand side by side above the frames; one
+    // pixel less in either direction and they would not.
+    const auto fits = [&](const QSize &client) {
+        ChildWindow::setOuterSize(w, client + decoration);
+        w->Form_Resize();
+        const QRect dates[3] = {w->Text2->geometry(), w->Text1->geometry(), w->Text3->geometry()};
+        const bool apart = dates[0].right() < dates[1].left() && dates[1].right() < dates[2].left()
+                           && dates[0].left() >= 0;
+        const bool above = dates[0].bottom() < w->Frame1->y() && dates[0].bottom() < w->Frame2->y();
+        return apart && above && !w->Frame1->geometry().intersects(w->Frame2->geometry());
+    };
+    w->setMinimumSize(0, 0);
+    ChildWindow::frameOf(w)->setMinimumSize(0, 0);
+    QVERIFY(fits(minimum));
+    QVERIFY(fits(minimum + QSize(300, 200)));
+    QVERIFY(!fits(minimum - QSize(1, 0)));
+    QVERIFY(!fits(minimum - QSize(0, 1)));
+}
+
+// The same drawing over a group's means: the bars take the mean cycle values
+// unrounded. Two members 14 days apart cancel each other's emotional cycle.
+void TestGraph::groupBarsUnrounded()
+{
+    PictureBox picture;
+    picture.setBounds(0, 0, 600, 300);
+    const CurveGeometry g = CurveGeometry::forPicture(600, 300, 20);
+    CurveGraphOptions options;
+    options.visible = {false, false, false, false, true};
+    options.indexPosition = 0;
+    DrawCurveGraph(&picture, g, options, curveDays(GroupCurves({1000, 1014}), g.N));
+    const QImage image = picture.image();
+    QSet<int> reds;
+    for (int i = 0; i < 2 * g.N; ++i) {
+        const QRgb c = image.pixel(RoundHalfEven(g.x(i) + g.S / 2), g.M - g.A / 2);
+        // A mean of 0 gives 127.5, 128 to even; the sums' last bits decide.
+        QVERIFY(qGreen(c) == 127 || qGreen(c) == 128);
+        QVERIFY(qRed(c) >= 115 && qRed(c) <= 140);
+        reds.insert(qRed(c));
+    }
+    QVERIFY(reds.size() > 3);
+
+    // Without margins, from a window's outer size in twips: the top of the
+    // plot on the first row, the last day on the last column when the
+    // documented width does not fit.
+    const CurveGeometry outer = CurveGeometry::forOuterSize(4680, 3195, 15, 15, 20, 304);
+    QCOMPARE(outer.L, 0);
+    QCOMPARE(outer.A, RoundHalfEven((3195 - 400) / 2 / 15.0));
+    QCOMPARE(outer.M, outer.A);
+    QCOMPARE(outer.S, 303.0 / 40);
+    QCOMPARE(CurveGeometry::forOuterSize(4680, 3195, 15, 15, 20, 340).S, 8.0);
 }
 
 // --- controls ----------------------------------------------------------------
@@ -415,7 +580,7 @@ void TestGraph::checkBoxWaitsForAggiorna()
 void TestGraph::setCuEncIKeepsCheck5()
 {
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     // A bar pixel of the cell after the calculation date, clear of the curves
     // at the bottom edge of the plot.
     const QPoint bar(g.L + g.N * g.S + g.S / 2, g.M + g.A - 3);
@@ -445,7 +610,7 @@ void TestGraph::largerDaysAround()
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QVERIFY(!w->options());
 
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     QCOMPARE(g.N, 28);
     QCOMPARE(w->Text1->text(), longDate(serialFromDate(Calc)));
     QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-28))));
@@ -667,7 +832,7 @@ void TestGraph::positionOutsideTheList()
     // A graph with such a position writes its labels at the bottom.
     bio().CurveVisible = {false, false, false, false, false};
     FGrph *w = openGraph();
-    const FGrph::Geometry g = w->graphGeometry();
+    const WholeGeometry g = whole(w->graphGeometry());
     const int h = RoundHalfEven(w->Picture1->TextHeight(QStringLiteral("0")));
     QVERIFY(darkPixels(w->Picture1->image(), g.L + 2, g.M + g.A - h + 1, g.L + g.S - 1, g.M + g.A - 2) > 0);
 

@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -42,6 +43,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +103,16 @@ bool storable(DaySerial s)
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs every event posted so far (layout and update requests, window
+// activations, ...) and then the deletions, as the event loop would between
+// two user actions. Without an event loop nothing else delivers them, and
+// events left queued pile up round after round.
+void flushPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    flushDeletes();
 }
 
 // A name as it reads back after saving: a double quote, which the file
@@ -240,6 +252,7 @@ private slots:
     void oddNames_data();
     void oddNames();
     void messageBoxesShowNamesAsText();
+    void settingsThatAreNoFile();
     void noGrowth();
 };
 
@@ -489,15 +502,19 @@ void TestReliability::unreadablePaths_data()
     QTest::addColumn<QString>("name");     // relative to the program folder
     QTest::addColumn<bool>("system");
     QTest::addColumn<bool>("withBiorhythm"); // a biorhythm is open when it is tried
+    QTest::addColumn<bool>("tooLarge");
 
     for (const bool system : {false, true}) {
         const char *kind = system ? "osy" : "bio";
-        QTest::addRow("%s: vanished before the read", kind) << QStringLiteral("sparito.%1").arg(kind) << system << false;
-        QTest::addRow("%s: a folder", kind) << QStringLiteral("cartella") << system << false;
+        QTest::addRow("%s: a named pipe", kind) << QStringLiteral("x.%1").arg(kind) << system << false << false;
+        QTest::addRow("%s: a link to /dev/zero", kind) << QStringLiteral("zero.%1").arg(kind) << system << false << false;
+        QTest::addRow("%s: larger than 64 MiB", kind) << QStringLiteral("enorme.%1").arg(kind) << system << false << true;
+        QTest::addRow("%s: vanished before the read", kind) << QStringLiteral("sparito.%1").arg(kind) << system << false << false;
+        QTest::addRow("%s: a folder", kind) << QStringLiteral("cartella") << system << false << false;
         QTest::addRow("%s: below a regular file", kind)
-            << QStringLiteral("normale.txt/dentro.%1").arg(kind) << system << false;
+            << QStringLiteral("normale.txt/dentro.%1").arg(kind) << system << false << false;
         QTest::addRow("%s: vanished, with a biorhythm open", kind)
-            << QStringLiteral("sparito.%1").arg(kind) << system << true;
+            << QStringLiteral("sparito.%1").arg(kind) << system << true << false;
     }
 }
 
@@ -506,9 +523,18 @@ void TestReliability::unreadablePaths()
     QFETCH(QString, name);
     QFETCH(bool, system);
     QFETCH(bool, withBiorhythm);
+    QFETCH(bool, tooLarge);
 
     QVERIFY(QDir(env->folder()).mkdir(system ? QStringLiteral("cartella.osy") : QStringLiteral("cartella.bio")));
     env->writeFile(QStringLiteral("normale.txt"), "testo");
+    for (const char *kind : {"bio", "osy"}) {
+        QCOMPARE(::mkfifo(QFile::encodeName(env->path(QStringLiteral("x.%1").arg(kind))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), env->path(QStringLiteral("zero.%1").arg(kind))));
+        // A good file at its start, then holes up to one byte past 64 MiB.
+        QFile large(env->writeFile(QStringLiteral("enorme.%1").arg(kind),
+                                   bioBytes("\"Anna\"", "#1981-12-25#", "#2024-03-15#")));
+        QVERIFY(large.resize(qint64(64) * 1024 * 1024 + 1));
+    }
     if (withBiorhythm) {
         setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
         bio().BioModified = true;
@@ -520,8 +546,11 @@ void TestReliability::unreadablePaths()
     const QString path = env->path(name);
 
     prompts().clear();
+    QElapsedTimer timer;
+    timer.start();
     if (system) {
         QVERIFY(!readSystem(path));
+        QCOMPARE(ReadSystemFile(path), tooLarge ? ReadResult::TooLarge : ReadResult::CannotOpen);
         QVERIFY(!frame->OpenSystemFile(path));
     } else if (withBiorhythm) {
         // The open command would first close the biorhythm; the step itself
@@ -532,8 +561,13 @@ void TestReliability::unreadablePaths()
         frame->mnuApriBioritmo_Click();
         QVERIFY(prompts().allAnswered());
     }
+    // Whatever the path names, the answer comes at once.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     if (!system) {
-        QCOMPARE(prompts().texts(), QStringList{CannotOpen.arg(path)});
+        QCOMPARE(prompts().texts(),
+                 QStringList{tooLarge ? QStringLiteral("Il file ") + path
+                                            + QStringLiteral(" è troppo grande per essere un file di Ondara.")
+                                      : CannotOpen.arg(path)});
         QCOMPARE(prompts().titles().back(), QStringLiteral("Errore"));
     }
 
@@ -589,7 +623,7 @@ void TestReliability::failedSaves()
         s.SystemEntries.push_back({QStringLiteral("Bruno"), serial(1970, 1, 1)});
         s.SystemCount = 2;
     }
-    const QStringList filesBefore = QDir(env->folder()).entryList(QDir::Files);
+    const QStringList filesBefore = QDir(env->folder()).entryList(QDir::Files | QDir::Hidden);
 
     const QString path = target.isEmpty() ? own : env->path(target);
     prompts().clear();
@@ -614,7 +648,7 @@ void TestReliability::failedSaves()
     QCOMPARE(int(s.DaysAround), -7);
     // The old file is as it was and no temporary file is left behind.
     QCOMPARE(env->readFile(own), old);
-    QCOMPARE(QDir(env->folder()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(QDir(env->folder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QVERIFY(!QFileInfo::exists(env->path(QStringLiteral("manca"))));
 
     // The changes are still there to be saved somewhere else.
@@ -747,6 +781,34 @@ void TestReliability::messageBoxesShowNamesAsText()
     }
 }
 
+// The per-user setting where a pipe or a link to a device stands in for its
+// file: reading gives no value (so the default applies) and writing does
+// nothing, both at once.
+void TestReliability::settingsThatAreNoFile()
+{
+    const QString section = QStringLiteral("Options"), key = QStringLiteral("FastStart");
+    const QString file = QSettings(Os::applicationName(), Os::applicationName()).fileName();
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(Os::readSetting(section, key), QStringLiteral("FALSE"));
+    for (const bool pipe : {true, false}) {
+        QVERIFY(QFile::remove(file));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Os::readSetting(section, key), QString());
+        Os::writeSetting(section, key, QStringLiteral("TRUE"));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!QFileInfo(file).isFile());
+    }
+    // A regular file again: the store works as before.
+    QVERIFY(QFile::remove(file));
+    Os::writeSetting(section, key, QStringLiteral("TRUE"));
+    QCOMPARE(Os::readSetting(section, key), QStringLiteral("TRUE"));
+}
+
 // --- no growth ----------------------------------------------------------------------
 
 namespace {
@@ -817,7 +879,7 @@ void TestReliability::noGrowth()
         QVERIFY(prompts().allAnswered());
         QCOMPARE(prompts().unexpected(), 0);
         QCOMPARE(bio().PersonName, QString());
-        flushDeletes();
+        flushPostedEvents();
         QCOMPARE(openChildren(), QStringList());
     };
 

@@ -10,6 +10,7 @@ build=build-fuzz
 seconds=${FUZZ_SECONDS:-8}
 
 if [ ! -f "$build/build.ninja" ]; then
+  echo "fuzz: configuring $build (clang)"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DONDARA_FUZZ=ON -DONDARA_BENCH=OFF >/dev/null
 fi
@@ -19,6 +20,7 @@ scratch_parent=/tmp
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch_parent=/dev/shm
 work=$(mktemp -d "$scratch_parent/ondara-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+echo "fuzz: building the fuzz targets (quiet; can take a minute)"
 if ! cmake --build "$build" --target fuzz_bio fuzz_osy fuzz_date -j"$(nproc)" >"$work/build.log" 2>&1; then
   tail -40 "$work/build.log"
   echo "fuzz: 0 passed, 3 failed"
@@ -35,6 +37,7 @@ for target in bio osy date; do
   mkdir -p "$corpus" "$work/tmp-$target"
   cp fuzz/corpus/"$target"/* "$corpus"/
   log=$work/$target.log
+  echo "fuzz_$target: running for ${seconds} s"
   if TMPDIR=$work/tmp-$target "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -dict="$dict" -print_final_stats=1 \
        -artifact_prefix="$build/artifacts/fuzz_$target-" "$corpus" >"$log" 2>&1; then

@@ -8,11 +8,13 @@ cd "$(dirname "$0")/.."
 build=build-asan
 
 if [ ! -f "$build/build.ninja" ]; then
+  echo "sanitize: configuring $build"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDARA_SANITIZE=ON \
     -DONDARA_BENCH=OFF >/dev/null
 fi
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
+echo "sanitize: building everything with the sanitizers in $build (quiet; about a minute)"
 if ! cmake --build "$build" -j"$(nproc)" >"$reports/build.log" 2>&1; then
   tail -40 "$reports/build.log"
   echo "sanitize: 0 passed, 1 failed"
@@ -27,6 +29,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan
 # No leak is suppressed: the suite runs clean, system libraries included.
 export LSAN_OPTIONS="report_objects=1"
 
+echo "sanitize: running the tests"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
 

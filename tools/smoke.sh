@@ -24,6 +24,7 @@ export DISPLAY=:$(cat "$work/display")
 
 today=$(date +%Y-%m-%d)
 printf '"Prova Smoke",#1981-12-25#\r\n#%s#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n255\r\n65280\r\n65535\r\n' "$today" > "$work/smoke.bio"
+echo "smoke: starting Ondara under Xvfb, waiting for its main window"
 "$build/ondara" "\"$work/smoke.bio\"" > "$work/log" 2>&1 &
 app=$!
 

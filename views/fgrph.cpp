@@ -20,17 +20,21 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Client size of a new window and the smallest one the frame allows, in twips.
+// Client size of a new window, in twips.
 constexpr int DefaultClientWidth = 9600;
 constexpr int DefaultClientHeight = 6600;
-constexpr int MinimumClientWidth = 6000;
-constexpr int MinimumClientHeight = 4800;
+// Design sizes the layout moves around, in twips.
+constexpr int DateBoxWidth = 2775;
+constexpr int DateBoxHeight = 285;
+constexpr int FrameHeight = 1935;
+constexpr int FrameGap = 200;
+constexpr int Frame2Left = 240;
+constexpr int Frame2Width = 3255;
+constexpr int Frame1Width = 2295;
 
-const QColor GridColor(150, 150, 150);
 const QColor CheckEnchanceColor(192, 255, 192);
 
 QString generalHelp()
@@ -65,12 +69,6 @@ QString checkHelp(int index)
     }
 }
 
-// A bar channel from a rounded sine (-1, 0 or +1): 115, 128 or 140.
-int barChannel(int x)
-{
-    return RoundHalfEven((x + 10) * 255 / 20.0);
-}
-
 } // namespace
 
 FGrph::FGrph(QWidget *parent)
@@ -103,7 +101,8 @@ FGrph::FGrph(QWidget *parent)
     connect(Picture1, &PictureBox::resized, this, &FGrph::Picture1_Resize);
     connect(Picture1, &PictureBox::mouseDown, this, &FGrph::Picture1_MouseDown);
 
-    setMinimumSize(Twips::toPixelsX(MinimumClientWidth), Twips::toPixelsY(MinimumClientHeight));
+    m_minimumFor = ChildWindow::decoration(this);
+    setMinimumSize(layoutMinimum(m_minimumFor));
     Twips::setClientSize(this, DefaultClientWidth, DefaultClientHeight);
 }
 
@@ -112,6 +111,48 @@ FGrph::~FGrph() = default;
 QSize FGrph::sizeHint() const
 {
     return QSize(Twips::toPixelsX(DefaultClientWidth), Twips::toPixelsY(DefaultClientHeight));
+}
+
+namespace {
+
+// The layout's margins and picture band for an outer size, as Form_Resize
+// computes them.
+int marginOf(int outer)
+{
+    return RoundHalfEven(outer / 40.0);
+}
+
+bool widthFits(int client, int decoration)
+{
+    const int mx = marginOf(client + decoration);
+    const int box = Twips::toPixelsX(DateBoxWidth);
+    const int centre = RoundHalfEven(client / 2.0 - box / 2.0);
+    const int framesWidth = Twips::toPixelsX(Frame2Left + Frame2Width + FrameGap + Frame1Width + FrameGap);
+    return mx + box <= centre && centre + box <= client - mx - box && framesWidth <= client;
+}
+
+bool heightFits(int client, int decoration)
+{
+    const int outer = client + decoration;
+    const int my = marginOf(outer);
+    const int u = std::max(0, RoundHalfEven((outer - 2 * my - FrameGap / Twips::perPixelY()) / 5));
+    const int datesBottom = my + 3 * u + Twips::toPixelsY(DateBoxHeight);
+    const int framesTop = Twips::toPixelsY(Twips::fromPixelsY(client) - FrameHeight - FrameGap);
+    return u > 0 && datesBottom <= framesTop;
+}
+
+} // namespace
+
+QSize FGrph::layoutMinimum(const QSize &decoration)
+{
+    // The margins grow by one pixel every 40, the space needed by less: the
+    // first size that fits is the minimum, and every larger one fits too.
+    QSize minimum(1, 1);
+    while (minimum.width() < 4000 && !widthFits(minimum.width(), decoration.width()))
+        minimum.rwidth()++;
+    while (minimum.height() < 4000 && !heightFits(minimum.height(), decoration.height()))
+        minimum.rheight()++;
+    return minimum;
 }
 
 void FGrph::buildControls()
@@ -280,10 +321,9 @@ void FGrph::Opt_Fatto(int16_t daysAround, uint8_t indexPosition, const std::arra
 QStringList FGrph::popUpCaptions(int x) const
 {
     const Geometry &g = m_geometry;
-    const int right = g.L + 2 * g.N * g.S;
-    if (!(g.L < x && x < right))
+    const int j = g.dayAt(x);
+    if (j < 0)
         return {};
-    const int j = RoundHalfEven(double(x - g.L) / g.S);
     const DaySerial date = bio().CalcDate - g.N + j;
     const int32_t d = firstDrawnDay() + j;
     return {
@@ -315,6 +355,12 @@ void FGrph::adoptFrameSize()
 void FGrph::Form_Resize()
 {
     adoptFrameSize();
+    // Inside a frame the decoration is known: the minimum follows it once.
+    const QSize decoration = ChildWindow::decoration(this);
+    if (decoration != m_minimumFor) {
+        m_minimumFor = decoration;
+        setMinimumSize(layoutMinimum(decoration));
+    }
     const QSize outer = ChildWindow::outerSize(this);
     m_laidOutClient = size();
     m_laidOutOuter = outer;
@@ -359,16 +405,7 @@ void FGrph::Form_Resize()
 
 void FGrph::Picture1_Resize()
 {
-    const int w = Picture1->width();
-    const int h = Picture1->height();
-    Geometry g;
-    g.N = drawnHalfSpan();
-    g.L = RoundHalfEven(w / 40.0);
-    const int m0 = RoundHalfEven(h / 40.0);
-    g.A = RoundHalfEven((h - 2 * m0) / 2.0);
-    g.M = m0 + g.A;
-    g.S = RoundHalfEven((w - 2.0 * g.L) / (2.0 * g.N));
-    m_geometry = g;
+    m_geometry = CurveGeometry::forPicture(Picture1->width(), Picture1->height(), drawnHalfSpan());
     DrawGraph();
 }
 
@@ -428,146 +465,16 @@ void FGrph::showHelpText(const QString &text)
 void FGrph::DrawGraph()
 {
     ++m_drawCount;
-    PictureBox *p = Picture1;
-    p->Cls();
-    p->DrawWidth = 1;
-    if (m_localVisible[4])
-        DrawEnhanceBars();
-    if (m_localVisible[3]) {
-        p->DrawStyle = Qt::SolidLine;
-        p->DrawWidth = 2;
-        DrawMeanCurve(m_localColors[3]);
+    CurveGraphOptions options;
+    options.visible = m_localVisible;
+    options.colors = m_localColors;
+    options.indexPosition = m_localIndexPosition;
+    options.firstDate = bio().CalcDate - m_geometry.N;
+    const int32_t first = firstDrawnDay();
+    if (m_days.empty() || m_daysFrom != first || m_days.size() != size_t(2 * m_geometry.N + 1)) {
+        m_days = curveDays(PersonCurves(first), m_geometry.N);
+        m_daysFrom = first;
     }
-    p->DrawWidth = 1;
-    if (m_localVisible[0])
-        DrawCycleCurve(PeriodPhysical, Qt::DashLine, m_localColors[0]);
-    if (m_localVisible[1])
-        DrawCycleCurve(PeriodEmotional, Qt::DashDotLine, m_localColors[1]);
-    if (m_localVisible[2])
-        DrawCycleCurve(PeriodIntellectual, Qt::DashDotDotLine, m_localColors[2]);
-    DrawGrid();
-    p->DrawStyle = Qt::SolidLine;
+    DrawCurveGraph(Picture1, m_geometry, options, m_days);
     showHelpText(generalHelp());
-}
-
-// Three segments per day, one pixel apart along the diagonal: a thick curve
-// that keeps its dash pattern, which a wider pen would fill in.
-void FGrph::DrawCycleCurve(int period, Qt::PenStyle style, StoredColor color)
-{
-    const Geometry &g = m_geometry;
-    const double k = CycleConstant / period;
-    const int32_t r = firstDrawnDay() % period;
-    const QColor c = toQColor(color);
-    Picture1->DrawStyle = style;
-    float x0 = float(g.L);
-    float y0 = float(g.M - g.A * std::sin(k * r));
-    // Day 0 would only join the start point to itself.
-    for (int i = 1; i <= 2 * g.N; ++i) {
-        const float x = float(g.L + i * g.S);
-        const float y = float(g.M - g.A * std::sin(k * (r + i)));
-        Picture1->Line(x0 - 1, y0 - 1, x - 1, y - 1, c);
-        Picture1->Line(x0, y0, x, y, c);
-        Picture1->Line(x0 + 1, y0 + 1, x + 1, y + 1, c);
-        x0 = x;
-        y0 = y;
-    }
-}
-
-namespace {
-// The three cycles from the first shown day on: the sines of day i, with the
-// remainders of F taken once (truncating, so days before birth work too).
-struct CyclePhases
-{
-    explicit CyclePhases(int32_t f)
-        : r23(f % PeriodPhysical)
-        , r28(f % PeriodEmotional)
-        , r33(f % PeriodIntellectual)
-    {
-    }
-    double physical(int i) const { return std::sin(k23 * (r23 + i)); }
-    double emotional(int i) const { return std::sin(k28 * (r28 + i)); }
-    double intellectual(int i) const { return std::sin(k33 * (r33 + i)); }
-    double mean(int i) const { return (physical(i) + emotional(i) + intellectual(i)) / 3; }
-
-    const double k23 = CycleConstant / PeriodPhysical;
-    const double k28 = CycleConstant / PeriodEmotional;
-    const double k33 = CycleConstant / PeriodIntellectual;
-    const int32_t r23;
-    const int32_t r28;
-    const int32_t r33;
-};
-} // namespace
-
-void FGrph::DrawMeanCurve(StoredColor color)
-{
-    const Geometry &g = m_geometry;
-    const CyclePhases phases(firstDrawnDay());
-    const QColor c = toQColor(color);
-    float x0 = float(g.L);
-    float y0 = float(g.M - g.A * phases.mean(0));
-    for (int i = 1; i <= 2 * g.N; ++i) {
-        const float x = float(g.L + i * g.S);
-        const float y = float(g.M - g.A * phases.mean(i));
-        Picture1->Line(x0, y0, x, y, c);
-        x0 = x;
-        y0 = y;
-    }
-}
-
-// One box per day cell, grey levels by cycle: red follows the physical, green
-// the emotional and blue the intellectual cycle, lighter for a better day.
-void FGrph::DrawEnhanceBars()
-{
-    const Geometry &g = m_geometry;
-    const CyclePhases phases(firstDrawnDay());
-    for (int i = 0; i < 2 * g.N; ++i) {
-        const int a = RoundHalfEven(phases.physical(i));
-        const int b = RoundHalfEven(phases.emotional(i));
-        const int c = RoundHalfEven(phases.intellectual(i));
-        const QColor color = toQColor(rgbColor(barChannel(a), barChannel(b), barChannel(c)));
-        Picture1->Box(g.L + i * g.S + 1, g.M + g.A, g.L + (i + 1) * g.S - 1, g.M - g.A, color, true);
-    }
-}
-
-void FGrph::DrawGrid()
-{
-    const Geometry &g = m_geometry;
-    PictureBox *p = Picture1;
-    const int right = g.L + 2 * g.N * g.S;
-    const int top = g.M - g.A;
-    const int bottom = g.M + g.A;
-    p->ForeColor = GridColor;
-    p->DrawWidth = 1;
-    p->DrawStyle = Qt::SolidLine;
-    p->Line(g.L, g.M, right, g.M, Qt::black);
-    for (int i = 0; i <= 2 * g.N; ++i) {
-        const int x = g.L + i * g.S;
-        p->Line(x, bottom, x, top);
-    }
-
-    if (m_localIndexPosition != 0) {
-        int y;
-        if (m_localIndexPosition == 1)
-            y = top;
-        else if (m_localIndexPosition == 2)
-            y = g.M;
-        else
-            y = RoundHalfEven(bottom - p->TextHeight(QStringLiteral("0")));
-        const DaySerial first = bio().CalcDate - g.N;
-        // The last grid line gets no label.
-        for (int i = 0; i < 2 * g.N; ++i) {
-            p->CurrentX = g.L + i * g.S;
-            p->CurrentY = y;
-            p->ForeColor = Qt::black;
-            p->Print(shortDate(first + i).left(2));
-            p->ForeColor = GridColor;
-        }
-    }
-
-    p->DrawWidth = 2;
-    const int calcX = g.L + g.N * g.S;
-    p->Line(calcX, bottom, calcX, top, Qt::black);
-    p->Line(g.L, bottom, right, bottom, Qt::black);
-    p->Line(g.L, top, right, top, Qt::black);
-    p->ForeColor = Qt::black;
 }

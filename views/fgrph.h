@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "views/curvegraph.h"
 
 #include <QPointer>
 #include <QSize>
@@ -28,14 +29,7 @@ class FGrph : public QWidget
 public:
     // The graph geometry in pixels of Picture1: day i (0 .. 2N) is at
     // x = L + i * S, a value v at y = M - A * v.
-    struct Geometry
-    {
-        int L = 0; // GraphLeft
-        int M = 0; // ZeroLineY
-        int A = 0; // GraphAmplitude
-        int S = 0; // GraphDayWidth
-        int N = 1; // days drawn on each side of the calculation date
-    };
+    using Geometry = CurveGeometry;
 
     explicit FGrph(QWidget *parent = nullptr);
     ~FGrph() override;
@@ -56,6 +50,11 @@ public:
 
     // The default client size: the frame takes it when the window is added.
     QSize sizeHint() const override;
+    // The smallest client size at which the window's own layout fits: the
+    // three date boxes side by side and above the two frames, the frames
+    // side by side. The margins grow with the outer size, so the frame's
+    // decoration (border and title bar) takes part.
+    static QSize layoutMinimum(const QSize &decoration);
 
     const Geometry &graphGeometry() const { return m_geometry; }
     // The day count of the first drawn day.
@@ -88,10 +87,6 @@ private:
     void Command1_Click();
 
     void DrawGraph();
-    void DrawGrid();
-    void DrawCycleCurve(int period, Qt::PenStyle style, StoredColor color);
-    void DrawMeanCurve(StoredColor color);
-    void DrawEnhanceBars();
 
     void buildControls();
     void adoptFrameSize();
@@ -110,11 +105,16 @@ private:
     // The day count of CalcDate - (LocalDaysAround + GraphSpan).
     int32_t m_firstDayNumber = 0;
     Geometry m_geometry;
+    // The values of the drawn days, kept while the first day and N stay.
+    CurveDays m_days;
+    int32_t m_daysFrom = 0;
     int m_drawCount = 0;
     // The sizes the layout last ran for, so that a redraw of a window sized
     // while hidden lays it out first.
     QSize m_laidOutClient;
     QSize m_laidOutOuter;
+    // The decoration the minimum size was computed for.
+    QSize m_minimumFor;
 
     QPointer<FGrOpt> m_opt;
 };

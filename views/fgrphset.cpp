@@ -9,6 +9,7 @@
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "views/fgrsetopt.h"
+#include "views/weekpicture.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -16,57 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
-
-namespace {
-
-constexpr std::array<int, 3> Periods{PeriodPhysical, PeriodEmotional, PeriodIntellectual};
-
-const char *const PictureLabels[] = {
-    QT_TRANSLATE_NOOP("FGrphSet", "MEDIA"),
-    QT_TRANSLATE_NOOP("FGrphSet", "FISICO"),
-    QT_TRANSLATE_NOOP("FGrphSet", "EMOTIVO"),
-    QT_TRANSLATE_NOOP("FGrphSet", "INTELLETTIVO"),
-};
-
-// 200 twips in pixels: the room kept right of and under the charts.
-double marginX() { return 200.0 / Twips::perPixelX(); }
-double marginY() { return 200.0 / Twips::perPixelY(); }
-
-
-} // namespace
-
-// The weekday names share one row, so each must end a little before the next
-// column starts: the picture's font is made smaller (not below 7 pt) until the
-// widest of Monday to Saturday fits; when even that is too wide the names are
-// cut to two letters ("lu", "ma", ...) and the font may go down to 6 pt.
-QStringList FGrphSet::fitWeekdayNames(PictureBox *pic, int dayWidth)
-{
-    constexpr double gap = 2;
-    QStringList names;
-    for (int d = 1; d <= 7; ++d)
-        names << weekdayAbbreviation(d);
-    auto fits = [&] {
-        double w = 0;
-        for (int d = 0; d < 6; ++d)
-            w = std::max(w, pic->TextWidth(names[d]));
-        return w + gap <= dayWidth;
-    };
-    auto shrinkTo = [&](double smallest) {
-        double size = pic->drawFont().pointSizeF();
-        while (size > smallest && !fits()) {
-            size = std::max(smallest, size - 0.5);
-            pic->setFontPointSize(size);
-        }
-    };
-    shrinkTo(7);
-    if (!fits()) {
-        for (QString &name : names)
-            name.truncate(2);
-        shrinkTo(6);
-    }
-    return names;
-}
 
 FGrphSet::FGrphSet(QWidget *parent)
     : QWidget(parent)
@@ -144,8 +94,7 @@ FGrphSet::FGrphSet(QWidget *parent)
     m_weekDayCount = state.StartDayNumber + state.GraphSpan - (wd - 1);
     // Truncating remainder, as in CycleValue: a week before birth has negative
     // phases and is drawn from the continuous sine like any other week.
-    for (int j = 0; j < 3; ++j)
-        m_phases[j] = m_weekDayCount % Periods[j];
+    m_phases = CyclePhases(m_weekDayCount);
     for (int i = 0; i < 3; ++i)
         m_chartColors[i] = state.WeekColors[i];
     paintLegend();
@@ -195,83 +144,11 @@ void FGrphSet::RedrawAll()
         drawPicture(n);
 }
 
-double FGrphSet::halfDayValue(int n, int day, double half) const
-{
-    double v[3];
-    for (int j = 0; j < 3; ++j) {
-        const double k = CycleConstant / Periods[j];
-        v[j] = std::sin(k * ((m_phases[j] + day) + half));
-    }
-    if (n == 0)
-        return ((v[0] + v[1]) + v[2]) / 3;
-    return v[n - 1];
-}
-
 void FGrphSet::drawPicture(int n)
 {
-    PictureBox *pic = Picture1[n];
-    pic->Cls();
-
-    const int Wp = pic->width();
-    const int Hp = pic->height();
-    const double Tx = marginX();
-    const double Ty = marginY();
-    const int L = RoundHalfEven(Wp / 40.0);
-    const int top = RoundHalfEven(Hp / 40.0);
-    const int A = RoundHalfEven((Hp - 2 * top) / 2.0 - Ty);
-    const int B = top + A;
-    const int W = RoundHalfEven((Wp - 2 * L - Tx) / 7);
-
-    pic->DrawStyle = Qt::SolidLine;
-    pic->DrawWidth = 1;
-
-    // Two bars a day, each in the colour of its own value's class.
-    for (int i = 0; i < 7; ++i) {
-        for (double h : {0.0, 0.5}) {
-            const double u = halfDayValue(n, i, h);
-            const double x = L + (i + h) * W;
-            pic->Box(x, B - A * u, x + W / 2.0, B, toQColor(m_chartColors[DayClass(u)]), true);
-        }
-    }
-
-    // The label, centred on the first text row under the chart.
-    const QString label = tr(PictureLabels[n]);
-    pic->setFontBold(true);
-    pic->CurrentX = pic->width() / 2.0 - pic->TextWidth(label) / 2;
-    pic->CurrentY = B + A;
-    pic->Print(label);
-    pic->setFontBold(false);
-    // The weekday names go on one row below the label, each at the left edge
-    // of its column.
-    const double namesRow = pic->CurrentY;
-
-    const QColor grey(150, 150, 150);
-    const QColor black(Qt::black);
-    const QColor textColor = pic->ForeColor;
-    const double pointSize = pic->drawFont().pointSizeF();
-    const QStringList names = fitWeekdayNames(pic, W);
-    pic->Line(L, B, L + 7 * W, B, black);
-    pic->ForeColor = black;
-    for (int i = 0; i < 7; ++i) {
-        pic->Line(L + i * W, B + A, L + i * W, B - A, grey);
-        pic->CurrentX = L + i * W;
-        pic->CurrentY = namesRow;
-        pic->Print(names[i]);
-    }
-    pic->ForeColor = textColor;
-    if (pointSize > 0)
-        pic->setFontPointSize(pointSize);
-    pic->Line(L + 7 * W, B + A, L + 7 * W, B - A, grey);
-
-    pic->DrawWidth = 2;
-    pic->Line(L, B + A, L, B - A, black);
-    pic->Line(L, B + A, L + 7 * W, B + A, black);
-    pic->Line(L, B - A, L + 7 * W, B - A, black);
-
     // The column of the calculation date as it is now, not as it was at load.
-    const int c = weekdayMondayFirst(bio().CalcDate);
-    pic->Box(L + (c - 1) * W, B + A, L + c * W, B - A, toQColor(ColorBlue), false);
-    pic->DrawWidth = 1;
+    DrawWeekPicture(Picture1[n], weekValues(m_phases, n), m_chartColors, weekPictureLabel(n),
+                    weekdayMondayFirst(bio().CalcDate));
 }
 
 void FGrphSet::Form_Resize()
@@ -280,8 +157,8 @@ void FGrphSet::Form_Resize()
     const int Wf = outer.width();
     const int Hf = outer.height();
     const int Fh = Frame1->height();
-    const double Tx = marginX();
-    const double Ty = marginY();
+    const double Tx = 200.0 / Twips::perPixelX();
+    const double Ty = 200.0 / Twips::perPixelY();
     const int mx = RoundHalfEven(Wf / 40.0);
     const int my = RoundHalfEven(Hf / 40.0);
     const int pw = std::max(0, RoundHalfEven((Wf - 4 * mx - Tx) / 3));

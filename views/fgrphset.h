@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "core/cycles.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -29,9 +30,6 @@ public:
     void Opt_Fatto(const std::array<StoredColor, 4> &colors);
     // Redraws the four pictures, 0 to 3.
     void RedrawAll();
-    // The weekday names as the pictures write them for a column width,
-    // with the picture's font made to fit.
-    static QStringList fitWeekdayNames(PictureBox *pic, int dayWidth);
     // Lays the pictures and the frame out for the current outer size; each
     // picture whose size changes is redrawn at once. Runs on every resize and
     // show; a caller that resizes the window while it is hidden calls it.
@@ -58,14 +56,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Value of picture n for day i (0 = Monday) and half h (0 or 0.5).
-    double halfDayValue(int n, int day, double half) const;
     void drawPicture(int n);
     void paintLegend();
 
     DaySerial m_weekStart = 0;
     int32_t m_weekDayCount = 0;
     std::array<StoredColor, 4> m_chartColors{};
-    std::array<int32_t, 3> m_phases{}; // physical, emotional, intellectual
+    CyclePhases m_phases; // of the Monday
     QPointer<FGrSetOpt> m_opt;
 };

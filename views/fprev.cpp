@@ -1,7 +1,6 @@
 #include "views/fprev.h"
 
 #include "core/biostate.h"
-#include "core/cyclemath.h"
 #include "core/dates.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
@@ -10,24 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-ForecastDays searchForecast(int32_t c)
-{
-    // Every search starts on the day after the calculation day. None needs a
-    // bound: the next sign change is at most 26 days away, the next shown
-    // maximum or minimum at most 1286.
-    const int32_t s = c + 1;
-    int32_t inversion = s;
-    while (CycleAverage(inversion - 1) * CycleAverage(inversion) > 0)
-        ++inversion;
-    int32_t maximum = s;
-    while (ScaledValue(CycleAverage(maximum)) != 10)
-        ++maximum;
-    int32_t minimum = s;
-    while (ScaledValue(CycleAverage(minimum)) != -10)
-        ++minimum;
-    return {int(inversion - c), int(maximum - c), int(minimum - c)};
-}
 
 FPrev::FPrev(QWidget *parent)
     : QWidget(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cycles.h"
+
 #include <QWidget>
 
 #include <array>
@@ -7,17 +9,6 @@
 
 class QLineEdit;
 class QPushButton;
-
-// The days after a calculation day (a day count) on which the mean of the
-// three cycles next changes sign, next shows 10 and next shows -10. Each is
-// at least 1: the calculation day itself is never reported.
-struct ForecastDays
-{
-    int inversion = 0;
-    int maximum = 0;
-    int minimum = 0;
-};
-ForecastDays searchForecast(int32_t calcDayCount);
 
 // The forecasts: when the mean next changes sign, reaches its maximum and
 // its minimum, as days from the calculation date and as dates. Computed once,

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "views/statepanel.h"
+
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The state of the day: the three cycle values and their mean on the
 // calculation date, as numbers, as bars around a zero line and as arrows
@@ -21,33 +19,25 @@ public:
 
     void Aggiorna();
 
-    // A bar's vertical extent in twips of the client area.
-    struct BarTwips
-    {
-        double top = 0;
-        double height = 0;
-    };
-    // The bar of a value (ten times a cycle value, unrounded): it stands on
-    // the zero line when the value is 0 or more and hangs below it otherwise,
-    // one unit of value being a tenth of the distance to the top line.
-    static BarTwips barFor(double value);
+    using BarTwips = StatePanel::BarTwips;
+    static BarTwips barFor(double value) { return StatePanel::barFor(value); }
     // The bar Shape1(i) of row i, 1 physical ... 4 mean, as last drawn.
-    BarTwips barTwips(int i) const { return m_bars.at(i - 1); }
+    BarTwips barTwips(int i) const { return m_panel.barTwips(i); }
 
     int32_t startDayNumber() const { return m_startDayNumber; }
+
+    // The client size and button positions of this window.
+    static constexpr StatePanel::Layout DesignLayout{5235, 2790, 360, 2760};
 
 protected:
     // Shows today's values (index 0 physical ... 3 mean, each ten times the
     // cycle value) as numbers and bars, and the trend from the previous day's.
-    void showValues(const std::array<double, 4> &today, const std::array<double, 4> &previous);
+    void showValues(const std::array<double, 4> &today, const std::array<double, 4> &previous)
+    {
+        m_panel.showValues({today, previous});
+    }
 
 private:
     int32_t m_startDayNumber = 0;
-    std::array<BarTwips, 4> m_bars{};
-
-    std::array<QLineEdit *, 4> m_texts{};   // Text2 ... Text5
-    std::array<QWidget *, 4> m_shapes{};    // Shape1(1) ... Shape1(4)
-    std::array<QLabel *, 4> m_arrows{};     // Image1(1) ... Image1(4)
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    StatePanel m_panel;
 };

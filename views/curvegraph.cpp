@@ -1,0 +1,456 @@
+#include "views/curvegraph.h"
+
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "platform/colors.h"
+#include "platform/picturebox.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QColor GridColor(150, 150, 150);
+
+// Grid lines closer than this many pixels would merge into a grey block.
+constexpr double MinimumLineSpacing = 4;
+// Room kept between one day label and the next.
+constexpr double LabelGap = 2;
+// A line per day shows its dash pattern only when the day is wider than a
+// dash; narrower days are drawn column by column.
+constexpr double DashedDayWidth = 4;
+// Bars keep a pixel free on each side of their cell; narrower cells are
+// coloured column by column without gaps.
+constexpr double NarrowestBarCell = 3;
+
+// A bar channel from its value: round((x + 10) * 255 / 20), 115 for -1, 128
+// for 0, 140 for +1.
+int barChannel(double x)
+{
+    return RoundHalfEven((x + 10) * 255 / 20);
+}
+
+QColor barColor(const CurveDay &day)
+{
+    return toQColor(rgbColor(barChannel(day.bar[0]), barChannel(day.bar[1]), barChannel(day.bar[2])));
+}
+
+// The steps the grid thins to: 1, 2, 5, 10, 20, 50 ... days.
+int niceStep(double atLeast)
+{
+    for (int step = 1;; step *= 10) {
+        for (int m : {1, 2, 5}) {
+            if (step * m >= atLeast || step * m > (1 << 28))
+                return step * m;
+        }
+    }
+}
+
+// Pixel columns drawn as vertical spans into a buffer that holds each column
+// contiguously, then turned into the picture in one copy: a span one pixel
+// wide painted straight into the picture would cost a call per row.
+class ColumnCanvas
+{
+public:
+    // Columns x0 to x1 of a picture of the given height.
+    ColumnCanvas(int x0, int x1, int height, QColor background)
+        : m_x0(x0)
+        , m_columns(std::max(0, x1 - x0 + 1))
+        , m_height(std::max(height, 1))
+        , m_buffer(m_height, std::max(m_columns, 1), QImage::Format_RGB32)
+    {
+        m_buffer.fill(background);
+    }
+
+    // Rows y1 to y2, both rounded and included, as a filled box would be.
+    void span(int x, double y1, double y2, QRgb color)
+    {
+        const int column = x - m_x0;
+        if (column < 0 || column >= m_columns)
+            return;
+        int from = RoundHalfEven(y1);
+        int to = RoundHalfEven(y2);
+        if (from > to)
+            std::swap(from, to);
+        from = std::max(from, 0);
+        to = std::min(to, m_height - 1);
+        if (from > to)
+            return;
+        // Column c is scanline (columns - 1 - c), which a quarter turn clockwise
+        // puts at x = c, its pixel y at row y.
+        auto *line = reinterpret_cast<QRgb *>(m_buffer.scanLine(m_columns - 1 - column));
+        std::fill(line + from, line + to + 1, color);
+    }
+
+    void paintOn(PictureBox *picture) const
+    {
+        if (m_columns > 0)
+            picture->PaintPicture(m_buffer.transformed(QTransform().rotate(90)), m_x0, 0);
+    }
+
+private:
+    int m_x0;
+    int m_columns;
+    int m_height;
+    QImage m_buffer;
+};
+
+class Painter
+{
+public:
+    Painter(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
+            const CurveDays &days)
+        : p(picture)
+        , g(g)
+        , o(options)
+        , days(days)
+    {
+    }
+
+    void draw();
+
+private:
+    double y(double v) const { return g.M - g.A * v; }
+    // Days narrower than a dash are drawn as one range per pixel column.
+    bool columnMode() const { return g.S < DashedDayWidth; }
+
+    void bars(ColumnCanvas *canvas);
+    void meanCurve();
+    void cycleCurve(int c, Qt::PenStyle style);
+    void curveColumns(ColumnCanvas &canvas);
+    void grid();
+
+    struct Range
+    {
+        double lo = 0;
+        double hi = 0;
+        bool set = false;
+        bool contains(const Range &r) const { return set && lo <= r.lo && r.hi <= hi; }
+    };
+    std::vector<Range> columnRanges(int curve) const;
+
+    PictureBox *p;
+    const CurveGeometry &g;
+    const CurveGraphOptions &o;
+    const CurveDays &days;
+};
+
+void Painter::draw()
+{
+    p->Cls();
+    p->DrawWidth = 1;
+    // Narrow bar cells, and curves whose days are narrower than a dash, go
+    // into one buffer of pixel columns, copied into the picture before
+    // anything is drawn as lines; bars under curves drawn in columns go
+    // there too, as the copy covers the plot.
+    const bool barColumns = o.visible[4] && (g.S < NarrowestBarCell || columnMode());
+    std::optional<ColumnCanvas> canvas;
+    if (barColumns || columnMode())
+        canvas.emplace(g.L - 2, int(std::ceil(g.right())) + 2, p->height(), p->BackColor);
+    if (o.visible[4])
+        bars(barColumns ? &*canvas : nullptr);
+    if (columnMode()) {
+        curveColumns(*canvas);
+        canvas->paintOn(p);
+    } else {
+        if (canvas)
+            canvas->paintOn(p);
+        if (o.visible[3]) {
+            p->DrawStyle = Qt::SolidLine;
+            p->DrawWidth = 2;
+            meanCurve();
+        }
+        p->DrawWidth = 1;
+        if (o.visible[0])
+            cycleCurve(0, Qt::DashLine);
+        if (o.visible[1])
+            cycleCurve(1, Qt::DashDotLine);
+        if (o.visible[2])
+            cycleCurve(2, Qt::DashDotDotLine);
+    }
+    grid();
+    p->DrawStyle = Qt::SolidLine;
+}
+
+// The rows a curve's polyline crosses in each pixel column: for every
+// segment, the part of it over each column it passes, so that columns a day
+// wide or more are joined like the lines would join them.
+std::vector<Painter::Range> Painter::columnRanges(int curve) const
+{
+    const auto value = [&](int i) { return curve == 3 ? days[i].mean : days[i].cycle[curve]; };
+    const int first = int(std::floor(g.x(0)));
+    std::vector<Range> ranges(size_t(std::max(0, int(std::floor(g.right())) - first + 1)));
+    double xa = g.x(0);
+    double ya = y(value(0));
+    for (int i = 1; i <= 2 * g.N; ++i) {
+        const double xb = g.x(i);
+        const double yb = y(value(i));
+        const int qa = int(std::floor(xa));
+        const int qb = std::min(int(std::floor(xb)), first + int(ranges.size()) - 1);
+        for (int q = qa; q <= qb; ++q) {
+            const double t0 = std::clamp((q - xa) / (xb - xa), 0.0, 1.0);
+            const double t1 = std::clamp((q + 1 - xa) / (xb - xa), 0.0, 1.0);
+            const double y0 = ya + (yb - ya) * t0;
+            const double y1 = ya + (yb - ya) * t1;
+            Range &r = ranges[size_t(q - first)];
+            r.lo = r.set ? std::min({r.lo, y0, y1}) : std::min(y0, y1);
+            r.hi = r.set ? std::max({r.hi, y0, y1}) : std::max(y0, y1);
+            r.set = true;
+        }
+        xa = xb;
+        ya = yb;
+    }
+    return ranges;
+}
+
+// Days narrower than a dash: each curve is the range of rows its line crosses
+// in a pixel column, a pixel taller at both ends, in the order of the lines
+// (the mean, then the three cycles), except that every fourth column puts
+// one of the four on top: where the ranges overlap, as they do when a column
+// spans whole periods, all four stay in sight, woven.
+void Painter::curveColumns(ColumnCanvas &canvas)
+{
+    const int order[4] = {3, 0, 1, 2};
+    std::array<std::vector<Range>, 4> ranges;
+    std::array<QRgb, 4> colours{};
+    for (int k = 0; k < 4; ++k) {
+        const int curve = order[k];
+        colours[k] = toQColor(o.colors[curve]).rgb();
+        if (o.visible[curve])
+            ranges[k] = columnRanges(curve);
+    }
+    const int first = int(std::floor(g.x(0)));
+    const size_t count = size_t(std::max(0, int(std::floor(g.right())) - first + 1));
+    for (size_t q = 0; q < count; ++q) {
+        const int x = first + int(q);
+        const int owner = ((x - g.L) % 4 + 4) % 4;
+        const auto at = [&](int k) {
+            Range r = ranges[k].empty() ? Range{} : ranges[k][q];
+            r.lo -= 1;
+            r.hi += 1;
+            return r;
+        };
+        const Range top = at(owner);
+        for (int k = 0; k < 4; ++k) {
+            const Range r = at(k);
+            // What the column's own curve covers would be painted over.
+            if (k != owner && r.set && !top.contains(r))
+                canvas.span(x, r.lo, r.hi, colours[k]);
+        }
+        if (top.set)
+            canvas.span(x, top.lo, top.hi, colours[owner]);
+    }
+}
+
+// One box per day cell, grey levels by cycle: red follows the physical, green
+// the emotional and blue the intellectual cycle, lighter for a better day.
+void Painter::bars(ColumnCanvas *canvas)
+{
+    const int top = g.M - g.A;
+    const int bottom = g.M + g.A;
+    if (!canvas) {
+        for (int i = 0; i < 2 * g.N; ++i)
+            p->Box(g.x(i) + 1, bottom, g.x(i + 1) - 1, top, barColor(days[i]), true);
+        return;
+    }
+    // Narrow cells: each pixel column inside the outer grid lines takes the
+    // average colour of the cells it covers.
+    const int last = int(std::ceil(g.right())) - 1;
+    for (int c = g.L + 1; c <= last; ++c) {
+        const int from = std::clamp(int(std::floor((c - g.L) / g.S)), 0, 2 * g.N - 1);
+        const int to = std::clamp(int(std::ceil((c + 1 - g.L) / g.S)) - 1, from, 2 * g.N - 1);
+        int sum[3] = {0, 0, 0};
+        for (int i = from; i <= to; ++i)
+            for (int k = 0; k < 3; ++k)
+                sum[k] += barChannel(days[i].bar[k]);
+        const double count = to - from + 1;
+        canvas->span(c, top, bottom,
+                     qRgb(RoundHalfEven(sum[0] / count), RoundHalfEven(sum[1] / count),
+                          RoundHalfEven(sum[2] / count)));
+    }
+}
+
+void Painter::meanCurve()
+{
+    const QColor c = toQColor(o.colors[3]);
+    float x0 = float(g.L);
+    float y0 = float(y(days[0].mean));
+    for (int i = 1; i <= 2 * g.N; ++i) {
+        const float x = float(g.x(i));
+        const float yi = float(y(days[i].mean));
+        p->Line(x0, y0, x, yi, c);
+        x0 = x;
+        y0 = yi;
+    }
+}
+
+// Three segments per day, one pixel apart along the diagonal: a thick curve
+// that keeps its dash pattern, which a wider pen would fill in.
+void Painter::cycleCurve(int cycle, Qt::PenStyle style)
+{
+    const QColor c = toQColor(o.colors[cycle]);
+    p->DrawStyle = style;
+    float x0 = float(g.L);
+    float y0 = float(y(days[0].cycle[cycle]));
+    // Day 0 would only join the start point to itself.
+    for (int i = 1; i <= 2 * g.N; ++i) {
+        const float x = float(g.x(i));
+        const float yi = float(y(days[i].cycle[cycle]));
+        p->Line(x0 - 1, y0 - 1, x - 1, yi - 1, c);
+        p->Line(x0, y0, x, yi, c);
+        p->Line(x0 + 1, y0 + 1, x + 1, yi + 1, c);
+        x0 = x;
+        y0 = yi;
+    }
+}
+
+void Painter::grid()
+{
+    const double right = g.right();
+    const int top = g.M - g.A;
+    const int bottom = g.M + g.A;
+    const QString widest = QStringLiteral("00");
+    const CurveGridSteps steps = curveGridSteps(g, p->TextWidth(widest));
+    // Thinned lines and labels keep the calculation date on their step.
+    const auto onStep = [&](int i, int step) { return (i - g.N) % step == 0; };
+
+    p->ForeColor = GridColor;
+    p->DrawWidth = 1;
+    p->DrawStyle = Qt::SolidLine;
+    p->Line(g.L, g.M, right, g.M, Qt::black);
+    for (int i = 0; i <= 2 * g.N; ++i) {
+        // The outer lines are the plot's left and right edges.
+        if (i == 0 || i == 2 * g.N || onStep(i, steps.lines))
+            p->Line(g.x(i), bottom, g.x(i), top);
+    }
+
+    if (o.indexPosition != 0) {
+        int labelY;
+        if (o.indexPosition == 1)
+            labelY = top;
+        else if (o.indexPosition == 2)
+            labelY = g.M;
+        else
+            labelY = RoundHalfEven(bottom - p->TextHeight(QStringLiteral("0")));
+        // The last grid line gets no label.
+        for (int i = 0; i < 2 * g.N; ++i) {
+            if (!onStep(i, steps.labels))
+                continue;
+            p->CurrentX = g.x(i);
+            p->CurrentY = labelY;
+            p->ForeColor = Qt::black;
+            p->Print(shortDate(o.firstDate + i).left(2));
+            p->ForeColor = GridColor;
+        }
+    }
+
+    p->DrawWidth = 2;
+    const double calcX = g.x(g.N);
+    p->Line(calcX, bottom, calcX, top, Qt::black);
+    p->Line(g.L, bottom, right, bottom, Qt::black);
+    p->Line(g.L, top, right, top, Qt::black);
+    p->ForeColor = Qt::black;
+}
+
+} // namespace
+
+int CurveGeometry::dayAt(double px) const
+{
+    if (!(L < px && px < right()) || S <= 0)
+        return -1;
+    return RoundHalfEven((px - L) / S);
+}
+
+CurveGeometry CurveGeometry::forPicture(int width, int height, int n)
+{
+    CurveGeometry g;
+    g.N = std::max(n, 1);
+    g.L = RoundHalfEven(width / 40.0);
+    const int m0 = RoundHalfEven(height / 40.0);
+    g.A = RoundHalfEven((height - 2 * m0) / 2.0);
+    g.M = m0 + g.A;
+    g.S = RoundHalfEven((width - 2.0 * g.L) / (2.0 * g.N));
+    g.fitToWidth(width);
+    return g;
+}
+
+CurveGeometry CurveGeometry::forOuterSize(double widthTwips, double heightTwips, double twipsPerPixelX,
+                                          double twipsPerPixelY, int n, int drawingWidth)
+{
+    CurveGeometry g;
+    g.N = std::max(n, 1);
+    g.L = 0;
+    g.A = std::max(0, RoundHalfEven((heightTwips - 400) / 2 / twipsPerPixelY));
+    g.M = g.A;
+    g.S = RoundHalfEven(widthTwips / twipsPerPixelX / (2.0 * g.N));
+    g.fitToWidth(drawingWidth);
+    return g;
+}
+
+void CurveGeometry::fitToWidth(int width)
+{
+    if (S >= 1 && right() <= width - 1)
+        return;
+    // Without margins the last day keeps the picture's last column.
+    S = std::max(0.0, (width - std::max(2.0 * L, 1.0)) / (2.0 * N));
+}
+
+CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth)
+{
+    if (g.S <= 0)
+        return {1 << 30, 1 << 30};
+    CurveGridSteps steps;
+    steps.lines = niceStep(MinimumLineSpacing / g.S);
+    // Labels go on grid lines, as far apart as their width needs.
+    steps.labels = steps.lines * niceStep((labelWidth + LabelGap) / g.S / steps.lines);
+    return steps;
+}
+
+CurveSource PersonCurves(int32_t firstDay)
+{
+    const CyclePhases phases(firstDay);
+    return [phases](int i) {
+        CurveDay day;
+        for (int c = 0; c < 3; ++c) {
+            day.cycle[c] = phases.value(c, i);
+            day.bar[c] = RoundHalfEven(day.cycle[c]);
+        }
+        day.mean = ((day.cycle[0] + day.cycle[1]) + day.cycle[2]) / 3;
+        return day;
+    };
+}
+
+CurveSource GroupCurves(std::vector<int32_t> firstDays)
+{
+    return [members = std::move(firstDays)](int i) {
+        const GroupDay values = GroupValues(members, i);
+        CurveDay day;
+        day.cycle = values.cycle;
+        day.bar = values.cycle;
+        day.mean = values.mean;
+        return day;
+    };
+}
+
+CurveDays curveDays(const CurveSource &values, int n)
+{
+    CurveDays days(size_t(2 * std::max(n, 1) + 1));
+    for (size_t i = 0; i < days.size(); ++i)
+        days[i] = values(int(i));
+    return days;
+}
+
+void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
+                    const CurveDays &days)
+{
+    if (days.size() < size_t(2 * g.N + 1))
+        return;
+    Painter(picture, g, options, days).draw();
+}

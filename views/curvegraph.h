@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/biostate.h"
+#include "core/cycles.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class PictureBox;
+
+// The curve graph: enhance bars, the three dashed cycle curves, the mean
+// curve, the day grid with its labels, the calculation-date line and the
+// borders, drawn by one routine over a PictureBox from a geometry and a
+// per-day value source. The single graph window, the system average graph
+// and the export all draw it.
+
+// Where the graph lies in the picture, in pixels: day i (0 .. 2N) is at
+// x = L + i * S, a value v at y = M - A * v. S is a whole number of pixels in
+// the documented geometry and real-valued where that plot would not fit.
+struct CurveGeometry
+{
+    int L = 0; // GraphLeft
+    int M = 0; // ZeroLineY
+    int A = 0; // GraphAmplitude
+    double S = 0; // GraphDayWidth
+    int N = 1; // days on each side of the calculation date
+
+    double x(int i) const { return L + i * S; }
+    // x of the last day, 2N days after the first.
+    double right() const { return L + 2 * N * S; }
+    // The day under a pointer at x, with the drawing's own mapping
+    // j = round((x - L) / S); -1 unless L < x < right (strictly).
+    int dayAt(double x) const;
+
+    // The graph window's geometry for a picture of width x height pixels:
+    // margins of a fortieth of each side, A half of what the vertical
+    // margins leave, S = round((width - 2L) / (2N)); then fitted to the width.
+    static CurveGeometry forPicture(int width, int height, int n);
+    // The system average graph's geometry, without margins, from the
+    // window's outer size in twips: L = 0, A = round((height - 400) / 2 /
+    // twips per pixel), M = A, S = round(width / twips per pixel / (2N));
+    // then fitted to the drawing's width in pixels.
+    static CurveGeometry forOuterSize(double widthTwips, double heightTwips, double twipsPerPixelX,
+                                      double twipsPerPixelY, int n, int drawingWidth);
+    // Keeps S when the plot from L to L + 2N * S lies within a picture this
+    // many pixels wide and S is at least 1; otherwise the days fill the plot
+    // between the margins exactly: S = (width - 2L) / (2N) (with L = 0, the
+    // last day on the last column: S = (width - 1) / (2N)).
+    void fitToWidth(int width);
+};
+
+// What one day shows. Cycles: 0 physical, 1 emotional, 2 intellectual.
+struct CurveDay
+{
+    std::array<double, 3> cycle{}; // the curves' values, -1 to 1
+    double mean = 0;               // the mean curve's value
+    std::array<double, 3> bar{};   // what sets the bar's red, green, blue channel
+};
+
+// The values of day i, 0 .. 2N. Asked once per day and redraw.
+using CurveSource = std::function<CurveDay(int day)>;
+
+// One person from the day count of the first shown day: each curve steps
+// from the first day's phase, the mean averages the same three sines and the
+// bar channels follow them rounded to -1, 0 or +1.
+CurveSource PersonCurves(int32_t firstDay);
+
+// A group (a system's members, each by the day count of the first shown
+// day): every curve is the members' mean, and the bars take the mean cycle
+// values unrounded, so each channel lies anywhere from 115 to 140.
+CurveSource GroupCurves(std::vector<int32_t> firstDays);
+
+struct CurveGraphOptions
+{
+    // Physical, emotional, intellectual, mean curve shown; enhance bars on.
+    std::array<bool, 5> visible{true, true, true, true, true};
+    // Curve colours 0 physical .. 3 mean.
+    std::array<StoredColor, 4> colors{ColorBlue, ColorRed, ColorGreen, ColorYellow};
+    // 0 no day labels, 1 at the top, 2 on the zero line, other at the bottom.
+    uint8_t indexPosition = 2;
+    // The date of day 0, whose day of the month the first label shows.
+    DaySerial firstDate = 0;
+};
+
+// Every how many days the grid draws a line and writes a label at this
+// geometry: 1 while days stand far enough apart, else a step of 2, 5, 10,
+// 20, 50 ... days counted from the calculation date, so that lines stay
+// apart and labels of labelWidth pixels never touch.
+struct CurveGridSteps
+{
+    int lines = 1;
+    int labels = 1;
+};
+CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth);
+
+// The values of days 0 to 2N, each asked from the source once. A window
+// keeps them while its days stay the same, so a resize redraws without
+// computing a single value again.
+using CurveDays = std::vector<CurveDay>;
+CurveDays curveDays(const CurveSource &values, int n);
+
+// Clears the picture and draws the whole graph from the values of days 0 to
+// 2N of the geometry.
+void DrawCurveGraph(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
+                    const CurveDays &days);
