@@ -5,6 +5,7 @@
 // is printed after the benchmark table.
 
 #include "bench/summaryreporter.h"
+#include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/dates.h"
 #include "export/fespbio.h"
@@ -30,7 +31,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -166,10 +166,8 @@ int main(int argc, char **argv)
         for (auto _ : state) {
             const QByteArray bytes = SummaryPage::bytes(SummaryPage::fromState(
                 bio(), ExportNames::filePrefix(bio(), 0), 0, true, true, Os::todaySerial()));
-            QSaveFile f(prefix + QStringLiteral("Riepilogo.html"));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
+            SaveFileAtomically(prefix + QStringLiteral("Riepilogo.html"),
+                               [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
         }
     })->Unit(benchmark::kMillisecond);
 
@@ -241,10 +239,12 @@ int main(int argc, char **argv)
     std::printf("%-34s %10.1f\n", "  drawing the five pictures", t("Web/Part/drawing"));
     std::printf("%-34s %10.1f %10.1f\n", "  PNG encoding (Pixwerk)", t("Web/Part/png_encoding"), t("Web/Part/png_encoding") / 5);
     std::printf("%-34s %10.2f\n", "  summary page", t("Web/Part/page"));
+    std::printf("%-34s %10.1f\n", "  rest: windows, progress, events",
+                run - t("Web/Part/drawing") - t("Web/Part/png_encoding") - t("Web/Part/page"));
     std::printf("%-34s %10.1f %10.1f\n", "reference: QImage::save x 5", reference, reference / 5);
     if (reference > 0)
         std::printf("%-34s %10.2f\n", "PNG encoding / reference", t("Web/Part/png_encoding") / reference);
     const double system = t("System/FEspBio/100_members");
-    std::printf("%-34s %10.0f %10.1f   (target 15000 ms)\n", "system export, 100 members", system, system / 600);
+    std::printf("%-34s %10.0f %10.1f   (target 15000 ms in all)\n", "system export, 100 members", system, system / 600);
     return 0;
 }
