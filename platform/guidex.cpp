@@ -1,6 +1,7 @@
 #include "platform/guidex.h"
 
 #include "platform/helpviewer.h"
+#include "platform/osservices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,10 @@ bool &viewerEnabled()
     return enabled;
 }
 
-// Splits "file.qch::/topic.html" into the file and the topic.
+// Splits "file.qch::/topic.html" into the file and the topic. A relative
+// file name is taken from the current directory (the program folder of a
+// build tree) or, when it is not there, from the data folder of an
+// installed copy.
 void split(const QString &helpString, QString &file, QString &topic)
 {
     const int sep = helpString.indexOf(QStringLiteral("::"));
@@ -36,7 +40,15 @@ void split(const QString &helpString, QString &file, QString &topic)
     topic = sep < 0 ? QString() : helpString.mid(sep + 2);
     while (topic.startsWith(QLatin1Char('/')))
         topic.remove(0, 1);
-    file = QFileInfo(file).absoluteFilePath();
+    const QFileInfo given(file);
+    if (given.isRelative() && !given.exists() && !file.isEmpty()) {
+        const QFileInfo installed(QDir(Os::dataFolder()), file);
+        if (installed.exists()) {
+            file = installed.absoluteFilePath();
+            return;
+        }
+    }
+    file = given.absoluteFilePath();
 }
 } // namespace
 

@@ -109,11 +109,21 @@ void writeSetting(const QString &section, const QString &key, const QString &val
     settings.sync();
 }
 
+bool isInstalled()
+{
+    return QFileInfo(programFolder() + QStringLiteral("/../share/ondara")).isDir();
+}
+
+QString dataFolder()
+{
+    return isInstalled() ? QDir::cleanPath(programFolder() + QStringLiteral("/../share/ondara")) : programFolder();
+}
+
 QString userFilesParent()
 {
     const QString folder = programFolder();
     const QFileInfo info(folder);
-    if (info.isDir() && info.isWritable()) {
+    if (!isInstalled() && info.isDir() && info.isWritable()) {
         // isWritable() reads permission bits; a probe file tells the truth on
         // read-only mounts too.
         QTemporaryFile probe(folder + QStringLiteral("/.ondara-write-probe-XXXXXX"));

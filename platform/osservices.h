@@ -27,8 +27,15 @@ void setApplicationName(const QString &name);
 QString readSetting(const QString &section, const QString &key);
 void writeSetting(const QString &section, const QString &key, const QString &value);
 
-// Where "UserFiles" goes: inside the program folder when that folder can be
-// written, otherwise in the per-user data folder.
+// An installed copy keeps its read-only data (the help file) in
+// share/ondara beside the bin folder of the program; a build tree keeps it in
+// the program folder itself.
+bool isInstalled();
+QString dataFolder();
+
+// Where "UserFiles" goes: inside the program folder of a build tree when that
+// folder can be written, otherwise (and always for an installed copy) in the
+// per-user data folder.
 QString userFilesParent();
 
 // The screen's size in twips (the primary screen at its logical resolution).

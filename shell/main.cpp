@@ -1,4 +1,5 @@
 #include "platform/osservices.h"
+#include "platform/startup.h"
 #include "shell/mdiform1.h"
 
 #include <QApplication>
@@ -6,11 +7,14 @@
 
 int main(int argc, char *argv[])
 {
+    Startup::prepareEnvironment();
     QApplication app(argc, argv);
+    Startup::finishEnvironment();
     app.setApplicationName(Os::applicationName());
     app.setOrganizationName(Os::applicationName());
     app.setProperty("helpFile", QStringLiteral("Ondara.qch"));
     app.setWindowIcon(QIcon(QStringLiteral(":/platform/images/Ondara.svg")));
+    app.setDesktopFileName(QStringLiteral("ondara"));
     Os::installItalianTranslations(app);
 
     MDIForm1 frame;

@@ -1,4 +1,5 @@
 #include "shell/mdiform1.h"
+#include "shell/helpkey.h"
 
 #include "core/biofiles.h"
 #include "core/biostate.h"
@@ -61,6 +62,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    HelpKey::install(this);
 
     // The frame starts large enough for the four views side by side, within
     // the screen's free area.

@@ -880,7 +880,10 @@ private slots:
         MDIForm1 *frame = startQuietly();
         const QList<QMdiSubWindow *> windows = openFourViews(frame, QSize(900, 640));
         QCOMPARE(windows.size(), 4);
-        windows[0]->widget()->setMinimumSize(585, 418);
+        // The graph and the weekly chart bring the sizes at which their own
+        // layouts still fit.
+        QVERIFY(windows[0]->widget()->minimumWidth() >= 580 && windows[0]->widget()->minimumHeight() >= 400);
+        QVERIFY(windows[1]->widget()->minimumWidth() >= 420 && windows[1]->widget()->minimumHeight() >= 250);
         std::map<QMdiSubWindow *, QSize> fixedBefore;
         for (QMdiSubWindow *w : windows)
             if (w->minimumSize() == w->maximumSize())

@@ -9,6 +9,8 @@ packages=(
   libgl1-mesa-dev fonts-dejavu-core fontconfig
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   libbenchmark-dev clang libclang-rt-14-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  lintian dpkg-dev
 )
 
 missing=()

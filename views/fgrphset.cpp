@@ -18,6 +18,13 @@
 #include <QPushButton>
 
 
+namespace {
+// The action frame (6015 twips) with its margins, and two rows of pictures
+// high enough for their labels and bars.
+constexpr int MinimumClientWidth = 6375;
+constexpr int MinimumClientHeight = 3900;
+} // namespace
+
 FGrphSet::FGrphSet(QWidget *parent)
     : QWidget(parent)
 {
@@ -32,6 +39,9 @@ FGrphSet::FGrphSet(QWidget *parent)
     windowFont.setPointSizeF(8);
     setFont(windowFont);
     Twips::setClientSize(this, 7395, 4905);
+    // Smaller than this the action frame is cut and the pictures too small to
+    // read; tiling and the user's resizing stop here.
+    setMinimumSize(Twips::toPixelsX(MinimumClientWidth), Twips::toPixelsY(MinimumClientHeight));
 
     for (int n = 0; n < 4; ++n) {
         auto *picture = new PictureBox(this);

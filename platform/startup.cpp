@@ -1,0 +1,89 @@
+#include "platform/startup.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QList>
+#include <QString>
+
+#include <clocale>
+#include <cstring>
+#include <optional>
+#include <langinfo.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Startup {
+
+namespace {
+// The variables Qt and the C library read a locale from, and the values the
+// user had (none for an unset variable).
+constexpr const char *LocaleVariables[] = {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY",
+                                           "LC_MESSAGES", "LC_MEASUREMENT", "LC_COLLATE", "LANG"};
+QList<std::optional<QByteArray>> &savedLocale()
+{
+    static QList<std::optional<QByteArray>> saved;
+    return saved;
+}
+bool &prepared()
+{
+    static bool done = false;
+    return done;
+}
+
+// A folder the user alone owns and can enter, as the runtime folder must be.
+bool isPrivateFolder(const QByteArray &path)
+{
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 0777) == 0700;
+}
+
+void provideRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = ::getpwuid(::geteuid());
+    const QByteArray name = user && user->pw_name ? QByteArray(user->pw_name) : QByteArray::number(::geteuid());
+    const QByteArray path = QFile::encodeName(QDir::tempPath()) + "/runtime-" + name;
+    ::mkdir(path.constData(), 0700);
+    // A folder left by someone else, or readable by others, is not used:
+    // Qt then says so itself.
+    if (isPrivateFolder(path))
+        qputenv("XDG_RUNTIME_DIR", path);
+}
+} // namespace
+
+void prepareEnvironment()
+{
+    provideRuntimeFolder();
+    savedLocale().clear();
+    for (const char *name : LocaleVariables)
+        savedLocale().append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    qputenv("LC_ALL", "it_IT.UTF-8");
+    prepared() = true;
+}
+
+void finishEnvironment()
+{
+    if (prepared()) {
+        prepared() = false;
+        for (int i = 0; i < savedLocale().size(); ++i) {
+            if (const auto &value = savedLocale().at(i))
+                qputenv(LocaleVariables[i], *value);
+            else
+                qunsetenv(LocaleVariables[i]);
+        }
+        // The C library follows the user's own settings again; its character
+        // type must stay UTF-8, as Qt needs.
+        std::setlocale(LC_ALL, "");
+        const char *codeset = nl_langinfo(CODESET);
+        if (!codeset || (qstricmp(codeset, "UTF-8") != 0 && qstricmp(codeset, "utf8") != 0))
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+} // namespace Startup

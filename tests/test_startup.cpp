@@ -1,0 +1,203 @@
+// Start-up of the program as main() runs it: the Italian locale that Qt's
+// own dialogs follow whatever the machine's locale, and the F1 help key of
+// the frame.
+#include "tests/testsupport.h"
+
+#include "platform/guidex.h"
+#include "platform/osservices.h"
+#include "platform/startup.h"
+#include "shell/helpkey.h"
+#include "shell/mdiform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+// Run as "test_startup --report <file>": prints, one per line, what the
+// locale set-up left behind, for the parent test to judge.
+int report(const QString &file)
+{
+    QFileSystemModel model;
+    model.setRootPath(QFileInfo(file).absolutePath());
+    const QModelIndex name = model.index(file);
+    const QModelIndex date = name.siblingAtColumn(3);
+    QDeadlineTimer deadline(5000);
+    while (model.data(date).toString().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    char decimal[16];
+    std::snprintf(decimal, sizeof decimal, "%.1f", 1.5);
+    const QStringList lines{
+        QLocale::system().name(),
+        QLocale().name(),
+        model.data(date).toString(),
+        model.data(name.siblingAtColumn(1)).toString(),
+        QString::fromLatin1(decimal),
+        qEnvironmentVariableIsSet("LC_ALL") ? qEnvironmentVariable("LC_ALL") : QStringLiteral("(unset)"),
+    };
+    std::fputs(qPrintable(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')), stdout);
+    return 0;
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_env.reset(); }
+
+    void italianWhateverTheLocale_data();
+    void italianWhateverTheLocale();
+    void topics_data();
+    void topics();
+    void helpKeyOpensTheActiveWindowsTopic();
+    void installedLayout();
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+};
+
+void TestStartup::italianWhateverTheLocale_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("LANG=C") << QStringList{QStringLiteral("LANG=C")};
+    QTest::newRow("LANG=en_US.UTF-8") << QStringList{QStringLiteral("LANG=en_US.UTF-8")};
+    QTest::newRow("LC_ALL=en_US.UTF-8") << QStringList{QStringLiteral("LC_ALL=en_US.UTF-8"), QStringLiteral("LANG=C")};
+    QTest::newRow("LC_TIME=en_GB") << QStringList{QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LC_TIME=en_GB.UTF-8")};
+}
+
+void TestStartup::italianWhateverTheLocale()
+{
+    QFETCH(QStringList, environment);
+    const QString file = m_env->writeFile(QStringLiteral("anna.bio"), QByteArray(1536, 'x'));
+    QFile stamped(file);
+    QVERIFY(stamped.open(QIODevice::ReadWrite));
+    QVERIFY(stamped.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(9, 5)), QFileDevice::FileModificationTime));
+    stamped.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LANG", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+        env.remove(QString::fromLatin1(name));
+    QString wantedLcAll = QStringLiteral("(unset)");
+    for (const QString &pair : environment) {
+        const int eq = pair.indexOf(QLatin1Char('='));
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+        if (pair.startsWith(QLatin1String("LC_ALL=")))
+            wantedLcAll = pair.mid(eq + 1);
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--report"), file});
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(child.readAllStandardError()), QString());
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.at(0), QStringLiteral("it_IT"));           // what Qt's file dialog writes with
+    QCOMPARE(lines.at(1), QStringLiteral("it_IT"));           // every other widget
+    QCOMPARE(lines.at(2), QStringLiteral("18/12/26 09:05")); // the file dialog's date column
+    QCOMPARE(lines.at(3), QStringLiteral("1,50 KiB"));        // and its size column
+    QCOMPARE(lines.at(4), QStringLiteral("1.5"));             // the C library keeps the user's numbers
+    QCOMPARE(lines.at(5), wantedLcAll);                       // and the environment is the user's again
+}
+
+void TestStartup::topics_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("frame") << "MDIForm1" << "";
+    QTest::newRow("graph, no topic of its own") << "FGrph" << "(none)";
+    QTest::newRow("input") << "FIns" << "::/1nuovo.html";
+    QTest::newRow("about") << "FAbout" << "::/contatti.html";
+    QTest::newRow("state") << "FStat" << "::/2stato.html";
+    QTest::newRow("system state") << "FStatMed" << "::/2stato.html";
+    QTest::newRow("forecast") << "FPrev" << "::/2prev.html";
+    QTest::newRow("system forecast") << "FPrevMed" << "::/2prev.html";
+    QTest::newRow("graph options") << "FGrOpt" << "::/2person.html";
+    QTest::newRow("week") << "FGrphSet" << "::/2settimanale.html";
+    QTest::newRow("week options") << "FGrSetOpt" << "::/2persset.html";
+    QTest::newRow("compatibility") << "FComp" << "::/3compat.html";
+    QTest::newRow("system") << "FProj" << "::/Sistemi.html";
+    QTest::newRow("export") << "FEspBio" << "::/4esporta.html";
+    QTest::newRow("printing") << "FStampaBio" << "::/4stampa.html";
+}
+
+void TestStartup::topics()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, topic);
+    QWidget w;
+    w.setObjectName(window);
+    const char *got = HelpKey::topicOf(&w);
+    QCOMPARE(got ? QString::fromLatin1(got) : QStringLiteral("(none)"), topic);
+}
+
+void TestStartup::helpKeyOpensTheActiveWindowsTopic()
+{
+    MDIForm1 *frame = m_env->startMainWindow({QStringLiteral("\"unknown.txt\"")});
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F1);
+    QCOMPARE(m_env->helpRequests(), QStringList{QStringLiteral("Ondara.qch")});
+
+    setPerson(QStringLiteral("Anna"), QDate(1970, 5, 1), QDate(2024, 3, 1));
+    frame->mnuStatoOdierno_Click();
+    QMdiSubWindow *stat = frame->mdiArea()->activeSubWindow();
+    QVERIFY(stat);
+    QCOMPARE(stat->widget()->objectName(), QStringLiteral("FStat"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : stat->widget(), Qt::Key_F1);
+    QCOMPARE(m_env->helpRequests().last(), QStringLiteral("Ondara.qch::/2stato.html"));
+
+    // The menu item of the whole help file keeps its caption and no key.
+    QVERIFY(frame->menuItem(QStringLiteral("mnuHlpCompleto"))->shortcut().isEmpty());
+}
+
+// A program in <prefix>/bin finds its help file in <prefix>/share/ondara and
+// keeps the user's files in the per-user data folder, even when bin/ can be
+// written; a build tree keeps both in its own folder.
+void TestStartup::installedLayout()
+{
+    const QString prefix = m_env->folder();
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/ondara")));
+    QVERIFY(QFile::copy(QStringLiteral(ONDARA_BUILD_DIR "/Ondara.qch"), prefix + QStringLiteral("/share/ondara/Ondara.qch")));
+
+    QCOMPARE(Os::isInstalled(), false);
+    QCOMPARE(Os::userFilesParent(), prefix);
+
+    Os::setProgramFolder(prefix + QStringLiteral("/bin"));
+    QVERIFY(Os::isInstalled());
+    QCOMPARE(Os::dataFolder(), prefix + QStringLiteral("/share/ondara"));
+    QCOMPARE(Os::userFilesParent(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QVERIFY(QDir::setCurrent(Os::programFolder()));
+    QCOMPARE(Guidex::resolvePage(QStringLiteral("Ondara.qch::/2stato.html")).section(QLatin1Char('/'), -1),
+             QStringLiteral("2stato.html"));
+    QDir::setCurrent(QDir::tempPath());
+}
+
+int main(int argc, char *argv[])
+{
+    Startup::prepareEnvironment();
+    QApplication app(argc, argv);
+    Startup::finishEnvironment();
+    if (argc == 3 && qstrcmp(argv[1], "--report") == 0)
+        return report(QString::fromLocal8Bit(argv[2]));
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_startup.moc"
