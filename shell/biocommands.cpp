@@ -10,9 +10,11 @@
 #include "export/fespbio.h"
 #include "export/fstampabio.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -41,6 +43,7 @@ void MDIForm1::ApplyNewBiorhythm()
     s.StartDayNumber = ComputeStartDayNumber(s);
     if (s.SystemOpen) {
         // The person joins the open system through the system window.
+        systemWindow(true)->Aggiungi(s.PersonName);
         return;
     }
     setPanelText(1, tr("Nome: ") + s.PersonName);
@@ -146,13 +149,17 @@ void MDIForm1::mnuCalcola_Click()
         if (LastAnswer == Prompts::No)
             return;
     }
-    if (ChildWindow::isOpen(m_ins)) {
-        ChildWindow::bringToFront(m_ins);
-        return;
+    openInputDialog();
+}
+
+FIns *MDIForm1::openInputDialog()
+{
+    if (!ChildWindow::isOpen(m_ins)) {
+        m_ins = new FIns;
+        Host::showDialog(m_ins);
     }
-    m_ins = new FIns;
-    Host::showDialog(m_ins);
     ChildWindow::bringToFront(m_ins);
+    return m_ins;
 }
 
 void MDIForm1::mnuApriBioritmo_Click()
@@ -276,17 +283,9 @@ void MDIForm1::mnuPrevisioni_Click()
 void MDIForm1::mnuSpostaDataDiCalcolo_Click()
 {
     BiorhythmState &s = bio();
-    QString answer = prompts().inputBox(this,
-                                        tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
-                                            + tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
-                                        tr("Inserimento"), QString());
-    if (answer.trimmed().toLower() == QLatin1String("oggi"))
-        answer = shortDate(Os::todaySerial());
-    const std::optional<DaySerial> date = parseDate(answer);
-    if (!date) {
-        prompts().message(this, tr("La data inserita non è valida. Nessuna operazione eseguita."), tr("Errore"));
+    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
+    if (!date)
         return;
-    }
     closeViews();
     s.CalcDate = *date;
     setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));

@@ -12,6 +12,8 @@
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
+#include "system/fcomp.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -515,7 +517,7 @@ QWidget *MDIForm1::sharedWindow(Shared which, bool create)
     case Shared::OptionsHub:
         return optionsHub(create);
     case Shared::Input:
-        return inputDialog();
+        return create ? openInputDialog() : inputDialog();
     case Shared::FastStart:
         return fastStartWindow();
     case Shared::About:
@@ -525,8 +527,9 @@ QWidget *MDIForm1::sharedWindow(Shared which, bool create)
     case Shared::Print:
         return sharedInstance(m_print, create, true);
     case Shared::System:
+        return systemWindow(create);
     case Shared::Compat:
-        break;
+        return compatWindow(create);
     }
     return nullptr;
 }
@@ -600,6 +603,9 @@ QString MDIForm1::withEnding(const QString &path, const QString &ending)
 void MDIForm1::endProgram()
 {
     m_ended = true;
+    // Ending the program asks nothing more, the system window included.
+    if (FProj *system = FProj::current())
+        system->closeWithoutQuestions();
     m_area->closeAllSubWindows();
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isWindow())

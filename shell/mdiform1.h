@@ -18,7 +18,9 @@ class QToolBar;
 class QToolButton;
 
 class FAbout;
+class FComp;
 class FEspBio;
+class FProj;
 class FStampaBio;
 class FFastStart;
 class FGrph;
@@ -69,6 +71,12 @@ public:
     FPrev *forecastWindow(bool create = true);
     FOpt *optionsHub(bool create = true);
     FIns *inputDialog() const;
+    // Shows the input dialog (created when it is not open) without closing
+    // anything: the system window's "Inserisci nuovo" and "&Calcola nuovo".
+    FIns *openInputDialog();
+    // The system window (one at a time) and the compatibility window.
+    FProj *systemWindow(bool create = true);
+    FComp *compatWindow(bool create = true);
     FFastStart *fastStartWindow() const;
     FAbout *aboutBox() const;
 
@@ -199,6 +207,9 @@ private:
     SaveOutcome saveBiorhythm();
     SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
+    // The closing steps before a new or opened system: false when the user
+    // kept what was open.
+    bool closeForNewSystem();
     template<typename T>
     T *sharedInstance(QPointer<T> &slot, bool create, bool fixedSize);
     void showView(QWidget *window, const QString &caption, bool focus);
@@ -229,6 +240,7 @@ private:
     QPointer<FIns> m_ins;
     QPointer<FFastStart> m_fast;
     QPointer<FAbout> m_about;
+    QPointer<FComp> m_comp;
     QPointer<FEspBio> m_export;
     QPointer<FStampaBio> m_print;
 };
