@@ -6,20 +6,38 @@
 #include "platform/pixwerk.h"
 #include "platform/twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
+// Disables or enables the main window. A menu passes its widget's enabled
+// state on to its menu-bar entry, which would undo an entry disabled on
+// purpose (the system window locks "File sistemi" during an export): the
+// entries keep the states they had.
 void setFrameEnabled(bool enabled)
 {
-    if (Host *host = Host::instance())
-        if (QWidget *frame = host->frameWidget())
-            frame->setEnabled(enabled);
+    Host *host = Host::instance();
+    QWidget *frame = host ? host->frameWidget() : nullptr;
+    if (!frame)
+        return;
+    std::vector<std::pair<QPointer<QAction>, bool>> entries;
+    for (QMenu *menu : frame->findChildren<QMenu *>())
+        entries.emplace_back(menu->menuAction(), menu->menuAction()->isEnabled());
+    frame->setEnabled(enabled);
+    for (const auto &[entry, on] : entries)
+        if (entry)
+            entry->setEnabled(on);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/pixwerk.h"
 #include "platform/twips.h"
 #include "shell/mdiform1.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 
@@ -30,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -41,6 +43,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -297,6 +300,7 @@ private slots:
     void systemExport();
     void systemExportEmpty();
     void closingReleasesTheSystem();
+    void fromTheSystemWindow();
 
     // the print window
     void printCheckBoxes();
@@ -891,6 +895,73 @@ void TestExport::closingReleasesTheSystem()
     ChildWindow::bringToFront(print);
     print->Command2->click();
     QVERIFY(fileMenu->isEnabled());
+}
+
+void TestExport::fromTheSystemWindow()
+{
+    Host *host = Host::instance();
+    auto *proj = host->shared<FProj>(Host::Shared::System);
+    ChildWindow::bringToFront(proj);
+    const std::pair<const char *, QDate> members[] = {
+        {"Anna", QDate(1981, 12, 25)}, {"Bruno", QDate(1975, 6, 1)}, {"Carla", QDate(2001, 2, 28)}};
+    for (const auto &[name, birth] : members) {
+        bio().BirthDate = serialFromDate(birth);
+        proj->Aggiungi(QString::fromLatin1(name));
+    }
+    QCOMPARE(bio().SystemCount, int16_t(3));
+    const auto locked = [&] {
+        return !ChildWindow::frameOf(proj)->isEnabled() && !host->toolbar()->isEnabled()
+               && !host->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled();
+    };
+    const auto unlocked = [&] {
+        return ChildWindow::frameOf(proj)->isEnabled() && host->toolbar()->isEnabled()
+               && host->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled();
+    };
+    const QString date = ExportNames::prefixDate(bio().CalcDate);
+
+    // "Esporta tutto il sistema": every member's six files, the system locked
+    // until the export window closes.
+    proj->Command14_Click();
+    auto *exporter = host->shared<FEspBio>(Host::Shared::Export, false);
+    QVERIFY(exporter && exporter->isVisible());
+    QCOMPARE(exporter->windowTitle(), QStringLiteral("Esportazione del sistema"));
+    choose(exporter, true, true, true, 0);
+    exporter->Command1->click();
+    QStringList expected;
+    for (const auto &[name, birth] : members)
+        expected << withPrefix(QStringLiteral("UntitledSystem_") + QLatin1String(name) + QLatin1Char('_') + date + QLatin1Char('_'));
+    expected.sort();
+    QCOMPARE(exportFiles(), expected);
+    QCOMPARE(logLines(exporter).first(), QStringLiteral("0 errori rilevati!"));
+    QVERIFY(locked());
+    exporter->Command2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(unlocked());
+
+    // "Stampa" of a member: the preview, after the missing print files were
+    // exported; the system stays locked until the print window closes.
+    proj->TreeView1->setCurrentItem(proj->memberNode(QStringLiteral("Bruno")));
+    proj->Command15_Click();
+    auto *printer = host->shared<FStampaBio>(Host::Shared::Print, false);
+    QVERIFY(printer && printer->isVisible());
+    QCOMPARE(printer->windowTitle(), QStringLiteral("Stampa bioritmo di Bruno"));
+    QCOMPARE(printer->Command1->text(), QStringLiteral("&Anteprima di stampa"));
+    whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
+            preview->print();
+        dialog->reject();
+    });
+    printer->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!printer->pageRequested(), 30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList bruno = withPrefix(QStringLiteral("UntitledSystem_Bruno_") + date + QStringLiteral("_stampa_"));
+    for (const QString &f : bruno)
+        QVERIFY2(exportFiles().contains(f), qPrintable(f));
+    QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
+    QVERIFY(locked());
+    printer->Command2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(unlocked());
 }
 
 // --- the print window ----------------------------------------------------------------
