@@ -7,6 +7,7 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/dates.h"
+#include "core/icalendar.h"
 #include "export/fespbio.h"
 #include "export/fstampabio.h"
 #include "platform/childwindow.h"
@@ -308,6 +309,47 @@ void MDIForm1::mnuEsporta_Click()
     auto *w = shared<FEspBio>(Shared::Export);
     w->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + bio().PersonName));
     ChildWindow::bringToFront(w);
+}
+
+// Writes the critical days of a period from the calculation date as an
+// iCalendar file, the same file as the companion's "critici --ics".
+void MDIForm1::mnuEsportaGiorniCritici_Click()
+{
+    constexpr int MostDays = 36525; // a hundred years
+    const BiorhythmState &s = bio();
+    const QString title = tr("Esporta giorni critici");
+    const QString answer =
+        prompts()
+            .inputBox(this,
+                      tr("Per quanti giorni, a partire dalla data di calcolo (%1), si desidera esportare i giorni "
+                         "critici?")
+                          .arg(shortDate(s.CalcDate)),
+                      title, QStringLiteral("365"))
+            .trimmed();
+    if (answer.isEmpty())
+        return;
+    bool ok = false;
+    const int days = answer.toInt(&ok);
+    if (!ok || days < 1 || days > MostDays) {
+        prompts().message(this,
+                          tr("Il numero di giorni non è valido: inserire un numero da 1 a %1. Nessuna operazione "
+                             "eseguita.")
+                              .arg(MostDays),
+                          tr("Errore"));
+        return;
+    }
+    const QString folder = s.ExportDir.isEmpty() ? s.UserFilesDir : s.ExportDir;
+    const QString path =
+        withEnding(prompts().saveFile(this, title, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"), folder),
+                   QStringLiteral("ics"));
+    if (path.isEmpty())
+        return;
+    if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, s.CalcDate, s.CalcDate + (days - 1),
+                                  QDateTime::currentDateTimeUtc())) {
+        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
+        return;
+    }
+    prompts().message(this, tr("File salvato"), tr("Ok"));
 }
 
 void MDIForm1::mnuEsci2_Click()

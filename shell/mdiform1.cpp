@@ -197,6 +197,7 @@ void MDIForm1::buildMenus()
         {"mnuOpzioni", "&Opzioni bioritmo", Bio, &MDIForm1::mnuOpzioni_Click},
         {"mnusep4", "-", On, nullptr},
         {"mnuEsporta", "&Esporta Informazioni", Bio, &MDIForm1::mnuEsporta_Click},
+        {"mnuEsportaGiorniCritici", "Esporta giorni critici…", Bio, &MDIForm1::mnuEsportaGiorniCritici_Click},
         {"mnusep6", "-", On, nullptr},
         {"mnuEsci2", "Esc&i da Ondara", On, &MDIForm1::mnuEsci2_Click},
     });

@@ -138,6 +138,7 @@ public slots:
     void mnuSpostaDataDiCalcolo_Click();
     void mnuOpzioni_Click();
     void mnuEsporta_Click();
+    void mnuEsportaGiorniCritici_Click();
     void mnuEsci2_Click();
     void mnuWinArrHor_Click();
     void mnuWinArrVer_Click();

@@ -80,18 +80,6 @@ void FGrphMed::Aggiorna()
         m_drawn = true;
         return;
     }
-    const SystemSeries series = SystemMeanSeries(MemberDays, 2 * g.N + 1);
-    const CurveSource source = [&series](int i) {
-        const size_t d = size_t(i);
-        CurveDay day;
-        for (size_t c = 0; c < 3; ++c) {
-            day.cycle[c] = series.values[c][d];
-            // The bars follow the unrounded member means.
-            day.bar[c] = series.values[c][d];
-        }
-        day.mean = series.values[3][d];
-        return day;
-    };
-    DrawCurveGraph(Picture, g, options, curveDays(source, g.N));
+    DrawCurveGraph(Picture, g, options, GroupCurveDays(MemberDays, g.N));
     m_drawn = true;
 }
