@@ -8,6 +8,8 @@
 #include "core/biostate.h"
 #include "core/dates.h"
 #include "core/icalendar.h"
+#include "export/fespbio.h"
+#include "export/fstampabio.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/osservices.h"
@@ -74,6 +76,8 @@ void MDIForm1::CloseBiorhythm()
     s.BioFilePath.clear();
     closeViews();
     ChildWindow::close(m_opt);
+    ChildWindow::close(m_export);
+    ChildWindow::close(m_print);
     s.BirthDate = 0;
     s.CalcDate = 0;
     s.PersonName.clear();
@@ -230,12 +234,19 @@ void MDIForm1::mnuChiudiBioritmo_Click()
 
 void MDIForm1::mnuAnteprimaDiStampa_Click()
 {
-    showNotAvailable();
+    showPrintWindow(0);
 }
 
 void MDIForm1::mnuStampa_Click()
 {
-    showNotAvailable();
+    showPrintWindow(1);
+}
+
+void MDIForm1::showPrintWindow(int printMode)
+{
+    auto *w = shared<FStampaBio>(Shared::Print);
+    w->setPrintMode(printMode);
+    ChildWindow::bringToFront(w);
 }
 
 bool MDIForm1::viewAllowed(const QString &errorText)
@@ -291,9 +302,13 @@ void MDIForm1::mnuOpzioni_Click()
 
 void MDIForm1::mnuEsporta_Click()
 {
-    // Not available with a system open; without one the export window is
-    // not part of the program yet either.
-    showNotAvailable();
+    if (bio().SystemOpen) {
+        showNotAvailable();
+        return;
+    }
+    auto *w = shared<FEspBio>(Shared::Export);
+    w->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + bio().PersonName));
+    ChildWindow::bringToFront(w);
 }
 
 // Writes the critical days of a period from the calculation date as an

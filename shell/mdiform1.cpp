@@ -3,6 +3,8 @@
 
 #include "core/biofiles.h"
 #include "core/biostate.h"
+#include "export/fespbio.h"
+#include "export/fstampabio.h"
 #include "guide/fabout.h"
 #include "guide/ffaststart.h"
 #include "guide/helptopics.h"
@@ -521,13 +523,14 @@ QWidget *MDIForm1::sharedWindow(Shared which, bool create)
         return fastStartWindow();
     case Shared::About:
         return aboutBox();
+    case Shared::Export:
+        return sharedInstance(m_export, create, true);
+    case Shared::Print:
+        return sharedInstance(m_print, create, true);
     case Shared::System:
         return systemWindow(create);
     case Shared::Compat:
         return compatWindow(create);
-    case Shared::Export:
-    case Shared::Print:
-        break;
     }
     return nullptr;
 }

@@ -19,7 +19,9 @@ class QToolButton;
 
 class FAbout;
 class FComp;
+class FEspBio;
 class FProj;
+class FStampaBio;
 class FFastStart;
 class FGrph;
 class FGrphSet;
@@ -181,6 +183,8 @@ private:
     // "Attualmente non disponibile.": for the commands whose windows are not
     // part of the program yet.
     void showNotAvailable();
+    // Shows the print window in print (1) or preview (0) mode.
+    void showPrintWindow(int printMode);
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
@@ -238,4 +242,6 @@ private:
     QPointer<FFastStart> m_fast;
     QPointer<FAbout> m_about;
     QPointer<FComp> m_comp;
+    QPointer<FEspBio> m_export;
+    QPointer<FStampaBio> m_print;
 };

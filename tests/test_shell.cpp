@@ -567,15 +567,12 @@ private slots:
         QCOMPARE(env->readFile(anna), annasBytes);
     }
 
-    // The commands whose windows are not part of the program yet say so and
-    // change nothing: no question, no window, the biorhythm stays.
+    // The biorhythm export with a system open is not available: it says so
+    // and changes nothing (no question, no window, the biorhythm stays).
     void commandsNotAvailableChangeNothing_data()
     {
         QTest::addColumn<QString>("command"); // menu item, or "Toolbar1:" and a key
         QTest::addColumn<bool>("system");
-        for (const char *item : {"mnuEsporta", "mnuStampa", "mnuAnteprimaDiStampa", "Toolbar1:Esporta",
-                                 "Toolbar1:Stampa"})
-            QTest::newRow(item) << QString::fromLatin1(item) << false;
         QTest::newRow("mnuEsporta, system open") << QStringLiteral("mnuEsporta") << true;
     }
 
