@@ -95,3 +95,8 @@ private:
 // Gives an open system back to the user after an export or print window
 // closes: the system window, the main window's "File sistemi" and the toolbar.
 void ReleaseSystemControls();
+
+// Rows of the export and print layouts are lower than a check box's box in
+// the layout font; such a check box grows around the middle of its row so
+// its box is drawn whole.
+void FitCheckBoxes(QWidget *window);

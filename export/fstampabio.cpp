@@ -55,6 +55,7 @@ FStampaBio::FStampaBio(QWidget *parent)
         {Command3, "Command3", 3240, 1920, 1455, 495},
         {WebBrowser1, "WebBrowser1", 5880, 480, 1455, 1455},
     });
+    FitCheckBoxes(this);
     Twips::setClientSize(this, 4800, 2535);
     setFixedSize(size());
     // The browser lies outside the client area and is never shown.
