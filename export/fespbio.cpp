@@ -335,8 +335,8 @@ void FEspBio::writePage()
 {
     m_progress->setLabel(tr("Esportazione HTML in corso..."));
     m_currentFile = m_prefixPath + ExportNames::pageEnding();
-    const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), Check1->isChecked(),
-                                                        Check2->isChecked(), Os::todaySerial());
+    const auto [graph, week] = m_pageSections.value_or(std::pair(Check1->isChecked(), Check2->isChecked()));
+    const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), graph, week, Os::todaySerial());
     const bool written = writePageFile(m_currentFile, SummaryPage::bytes(run));
     m_progress->step();
     const QString item = tr("File di riepilogo di ") + bio().PersonName + tr(" --> ");

@@ -147,8 +147,12 @@ void FStampaBio::Command1_Click()
         needed = true;
     }
     if (!present(prefixPath + ExportNames::pageEnding())) {
-        if (FEspBio *e = exportWindow())
+        // The new page shows what this window asks for, also the images
+        // that are present already.
+        if (FEspBio *e = exportWindow()) {
             e->Check3->setChecked(true);
+            e->setPageSections(Check2->isChecked(), Check3->isChecked());
+        }
         needed = true;
     }
 
