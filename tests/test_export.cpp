@@ -37,6 +37,8 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +138,18 @@ int pixelsOf(const QImage &image, QRgb colour, int tolerance = 6)
                  && std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
         }
     return n;
+}
+
+// The check box's box lies wholly inside the control.
+void verifyWholeBoxes(std::initializer_list<QCheckBox *> boxes)
+{
+    for (QCheckBox *c : boxes) {
+        QStyleOptionButton option;
+        option.initFrom(c);
+        option.text = c->text();
+        const QRect box = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, c);
+        QVERIFY2(c->rect().contains(box), qPrintable(c->text()));
+    }
 }
 
 // Runs f once the next modal dialog of type T is up (within the time limit).
@@ -291,6 +305,7 @@ private slots:
     void exportForPrinting();
     void exportWeekAndPageOnly();
     void exportHostileName();
+    void exportLongName();
     void exportFailingWrites();
     void exportSecondRunReplacesPage();
     void exportHelp();
@@ -306,6 +321,8 @@ private slots:
     void printCheckBoxes();
     void printCreatesOnlyWhatIsMissing();
     void printWithoutWeek();
+    void printKeepsTheChosenSections();
+    void printAgainWithoutAPart();
     void printToPdf();
     void previewToPdf();
     void printStopsOnExportErrors();
@@ -388,6 +405,14 @@ void TestExport::filePrefix_data()
     QTest::newRow("parent folder") << false << "" << "../../etc" << 0 << "_._.._etc_25-12-2002_";
     QTest::newRow("hidden file") << false << "" << ".anna" << 1 << "_anna_25-12-2002_stampa_";
     QTest::newRow("system member climbing out") << true << "" << "../x" << 0 << "UntitledSystem_.._x_25-12-2002_";
+    // Names too long for a file name are cut, in whole characters, so that
+    // the longest file and its temporary twin still fit in 255 bytes.
+    QTest::newRow("long name") << false << "" << QString(150, QChar(0xE8)) << 1
+                               << QString(99, QChar(0xE8)) + QStringLiteral("_25-12-2002_stampa_");
+    QTest::newRow("long name, four-byte characters") << false << "" << QStringLiteral("\U0001F600").repeated(60) << 0
+                                                     << QStringLiteral("\U0001F600").repeated(51) + QStringLiteral("_25-12-2002_");
+    QTest::newRow("long member of a system") << true << "/u/gruppo.osy" << QString(300, QLatin1Char('m')) << 0
+                                             << QStringLiteral("gruppo_") + QString(198, QLatin1Char('m')) + QStringLiteral("_25-12-2002_");
 }
 
 void TestExport::filePrefix()
@@ -404,6 +429,7 @@ void TestExport::filePrefix()
     s.CalcDate = serialFromDate(QDate(2002, 12, 25));
     s.ExportDir = QStringLiteral("/tmp/Esportazioni");
     QCOMPARE(ExportNames::filePrefix(s, type), prefix);
+    QVERIFY(QFile::encodeName(prefix).size() <= 217);
     QCOMPARE(QFileInfo(ExportNames::prefixPath(s, prefix) + QStringLiteral("grafico.png")).absolutePath(),
              s.ExportDir);
 }
@@ -599,6 +625,9 @@ void TestExport::exportWindowOpening()
     QCOMPARE(w->Command1->text(), QStringLiteral("&Esporta"));
     QCOMPARE(w->List1->geometry(), QRect(Twips::toPixelsX(120), Twips::toPixelsY(2280), Twips::toPixelsX(5775),
                                          Twips::toPixelsY(1620)));
+    // Every check box shows its whole box, in the middle of its row.
+    verifyWholeBoxes({w->Check1, w->Check2, w->Check3});
+    QVERIFY(std::abs(w->Check3->geometry().center().y() - (Twips::toPixelsY(960) + Twips::toPixelsY(195) / 2)) <= 1);
 }
 
 void TestExport::exportCheckBoxes()
@@ -740,6 +769,20 @@ void TestExport::exportHostileName()
     QVERIFY(!page.contains("<b>"));
     // The name itself is unchanged everywhere else.
     QVERIFY(logLines(w).contains(QStringLiteral("Grafico di ../<b>Tom & Jerry</b>/.. --> Operazione eseguita correttamente")));
+}
+
+void TestExport::exportLongName()
+{
+    bio().PersonName = QString(150, QChar(0xE8));
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 1);
+    w->Command1->click();
+    QCOMPARE(w->errorCount(), 0);
+    QCOMPARE(exportFiles(), withPrefix(w->filePrefix()));
+    QVERIFY(w->filePrefix().endsWith(QStringLiteral("_15-03-2024_stampa_")));
+    const QByteArray page = m_env->readFile(w->prefixPath() + QStringLiteral("Riepilogo.html"));
+    QVERIFY(page.contains("<B>Nome: </B>" + QByteArray(150, '\xE8') + "</TD>"));
+    QVERIFY(page.contains("<IMG src=\"" + QByteArray(99, '\xE8') + "_15-03-2024_stampa_grafico.png\""));
 }
 
 void TestExport::exportFailingWrites()
@@ -977,6 +1020,7 @@ void TestExport::printCheckBoxes()
     QVERIFY(w->Check1->isChecked() && w->Check2->isChecked() && w->Check3->isChecked());
     QCOMPARE(w->size(), QSize(Twips::toPixelsX(4800), Twips::toPixelsY(2535)));
     QVERIFY(!w->WebBrowser1->isVisible());
+    verifyWholeBoxes({w->Check1, w->Check2, w->Check3});
     w->Check2->setChecked(false);
     QVERIFY(w->Check1->isChecked() && w->Check1->isEnabled());
     w->Check3->setChecked(false);
@@ -1044,6 +1088,50 @@ void TestExport::printWithoutWeek()
     QVERIFY(page.contains("grafico.png"));
     QVERIFY(!page.contains("StatoSettimana"));
     QVERIFY(page.contains("<B style=\"color:#0000FF;\">Fisica</B>"));
+}
+
+void TestExport::printKeepsTheChosenSections()
+{
+    // An earlier export for printing wrote only the graph; printing graph
+    // and week adds the weekly pictures and a page that shows both.
+    FEspBio *e = openExport();
+    choose(e, true, false, false, 1);
+    e->Command1->click();
+    ChildWindow::close(e);
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    w->setPrintMode(1);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    const QString prefix = QStringLiteral("Anna_15-03-2024_stampa_");
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    const QByteArray page = m_env->readFile(QDir(bio().ExportDir).filePath(prefix + QStringLiteral("Riepilogo.html")));
+    QVERIFY(page.contains("<IMG src=\"Anna_15-03-2024_stampa_grafico.png\""));
+    QVERIFY(page.contains("StatoSettimana0.png"));
+}
+
+void TestExport::printAgainWithoutAPart()
+{
+    // A part left out stays missing; a second print of the same biorhythm
+    // uses the files there are and asks nothing.
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    w->setPrintMode(1);
+    ChildWindow::bringToFront(w);
+    for (QCheckBox *leftOut : {w->Check2, w->Check3}) {
+        QDir(bio().ExportDir).removeRecursively();
+        QVERIFY(QDir().mkpath(bio().ExportDir));
+        w->Check2->setChecked(true);
+        w->Check3->setChecked(true);
+        leftOut->setChecked(false);
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(!QFileInfo::exists(Browser::pdfOutput()) || QFile::remove(Browser::pdfOutput()));
+            w->Command1->click();
+            QTRY_VERIFY(!w->pageRequested());
+            QVERIFY2(QFileInfo(Browser::pdfOutput()).size() > 0, qPrintable(leftOut->text()));
+            QCOMPARE(m_env->prompts().texts(), QStringList());
+        }
+        QCOMPARE(exportFiles().size(), leftOut == w->Check2 ? 5 : 2);
+    }
 }
 
 void TestExport::printToPdf()
