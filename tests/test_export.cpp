@@ -1148,6 +1148,13 @@ void TestExport::printToPdf()
     QVERIFY(pixelsOf(page, qRgb(0xDD, 0xDD, 0xFF)) > page.width() * page.height() / 10);
     QVERIFY(pixelsOf(page, qRgb(0xCC, 0xCC, 0xFF)) > 1000);
     QVERIFY(pixelsOf(page, qRgb(0, 0, 0), 40) > 500);
+    // The sheet keeps a margin of white paper, as a browser prints: 12 mm
+    // on the left, right and top (pdftoppm renders at 60 dots per inch).
+    const int margin = int(12 / 25.4 * 60);
+    QCOMPARE(pixelsOf(page.copy(0, 0, margin, page.height()), qRgb(255, 255, 255), 0), margin * page.height());
+    QCOMPARE(pixelsOf(page.copy(page.width() - margin, 0, margin, page.height()), qRgb(255, 255, 255), 0),
+             margin * page.height());
+    QCOMPARE(pixelsOf(page.copy(0, 0, page.width(), margin), qRgb(255, 255, 255), 0), margin * page.width());
 }
 
 void TestExport::previewToPdf()
