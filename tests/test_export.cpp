@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
@@ -328,6 +329,7 @@ private slots:
     void printStopsOnExportErrors();
     void printPageThatNeverLoads();
     void printUrlOfAnOddFolder();
+    void printFindsTheImagesOfAnOddName();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -1231,6 +1233,35 @@ void TestExport::printUrlOfAnOddFolder()
              QStringLiteral("Riepilogo dati bioritmici di Anna"));
     QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
     QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestExport::printFindsTheImagesOfAnOddName()
+{
+    // "#" and "%" may stand in a file name but start a fragment or an
+    // escape in a link: the page refers to the images with them escaped.
+    bio().PersonName = QStringLiteral("Anna #1 100%");
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    const QString prefix = QStringLiteral("Anna #1 100%_15-03-2024_stampa_");
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    const QByteArray page = m_env->readFile(QDir(bio().ExportDir).filePath(prefix + QStringLiteral("Riepilogo.html")));
+    QVERIFY(page.contains("<IMG src=\"Anna %231 100%25_15-03-2024_stampa_grafico.png\""));
+    QVERIFY(page.contains("<B>Nome: </B>Anna #1 100%</TD>"));
+    QTextDocument *doc = const_cast<QTextDocument *>(w->WebBrowser1->document());
+    int images = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            ++images;
+            const QString name = format.toImageFormat().name();
+            QVERIFY2(doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().width() > 100,
+                     qPrintable(name));
+        }
+    QCOMPARE(images, 5);
 }
 
 QTEST_MAIN(TestExport)
