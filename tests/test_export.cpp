@@ -1199,6 +1199,20 @@ void TestExport::printStopsOnExportErrors()
     QVERIFY(e && e->isVisible());
     QVERIFY(logLines(e).contains(QStringLiteral("Stato settimanale di Anna --> Errore: creazione del file impossibile")));
     QCOMPARE(logLines(e)[0], QStringLiteral("1 errori rilevati!"));
+    // It belongs to the print window and closes with it (the system that
+    // the print window locks must not be given back while it stays open).
+    w->Command2->click();
+    QVERIFY(!ChildWindow::isOpen(e));
+
+    // Once the folder is gone a new print makes the missing picture, though
+    // the page and the first weekly picture are there.
+    QVERIFY(QDir(bio().ExportDir).rmdir(prefix + QStringLiteral("StatoSettimana2.png")));
+    w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
 }
 
 void TestExport::printPageThatNeverLoads()
