@@ -464,6 +464,9 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
 
 QMdiSubWindow *MDIForm1::addDialog(QWidget *dialog)
 {
+    // Marked before it is placed: a dialog is short-lived, so the views
+    // opened while it stands in the frame are placed as if it were not there.
+    dialog->setProperty(DialogProperty, true);
     QMdiSubWindow *frame = addChild(dialog, true);
     frame->setWindowFlags(frame->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     return frame;

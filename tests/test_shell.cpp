@@ -15,6 +15,7 @@
 #include "views/fstat.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -840,6 +841,32 @@ private slots:
         const QRect room = frame->mdiArea()->viewport()->rect();
         for (QMdiSubWindow *w : windows)
             QVERIFY2(room.contains(w->geometry()), qPrintable(where(w)));
+    }
+
+    // The usual way in: the views are opened by the input dialog's "&Ok",
+    // while the dialog itself still stands in the frame's corner. The views
+    // are placed as if it were not there (it closes at once), so they still
+    // stand side by side.
+    void viewsOpenedFromTheInputDialogDoNotCoverEachOther()
+    {
+        MDIForm1 *frame = startQuietly();
+        frame->resize(MDIForm1::defaultSize());
+        QCoreApplication::processEvents();
+        frame->mnuCalcola_Click();
+        FIns *ins = frame->inputDialog();
+        QVERIFY(ins);
+        ins->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Anna"));
+        ins->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("25/12/1981"));
+        for (const char *box : {"Check1", "Check2", "Check3", "Check4"})
+            ins->findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
+        ins->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCoreApplication::processEvents();
+        QList<QMdiSubWindow *> windows;
+        for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (ChildWindow::isOpen(w->widget()) && w->widget() != ins)
+                windows << w;
+        QCOMPARE(windows.size(), 4);
+        checkNoOverlap(windows);
     }
 
     // Cascaded, every window's title bar shows: a band through the middle of
