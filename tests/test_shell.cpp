@@ -936,6 +936,40 @@ private slots:
                  horizontal ? room.width() : room.height());
     }
 
+    // A minimised window of fixed size is an icon like the others: its
+    // title bar shows (a fixed layout would shrink it to its border once its
+    // contents are hidden), and restoring it brings back its size.
+    void minimisedFixedWindowsShowTheirTitle()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().AutoGraph = true;
+        bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 3);
+        std::map<QMdiSubWindow *, QSize> before;
+        for (QMdiSubWindow *w : windows)
+            before[w] = w->size();
+        for (QMdiSubWindow *w : windows)
+            w->showMinimized();
+        QCoreApplication::processEvents();
+        const int iconWidth = windows[0]->width();
+        QVERIFY(iconWidth >= 100);
+        for (QMdiSubWindow *w : windows) {
+            QVERIFY2(w->width() == iconWidth && w->height() == windows[0]->height(), qPrintable(where(w)));
+        }
+        frame->mnuWinArrIco_Click();
+        checkNoOverlap(windows);
+        for (QMdiSubWindow *w : windows)
+            w->showNormal();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *w : windows)
+            QCOMPARE(w->size(), before[w]);
+        // Still fixed: tiling keeps the size of the state and forecast windows.
+        QCOMPARE(windows[1]->minimumSize(), windows[1]->maximumSize());
+    }
+
     void windowMenuArrangesAndLists()
     {
         MDIForm1 *frame = startQuietly();
