@@ -3,6 +3,7 @@
 // fields; for saving, the finished bytes written to a file. A summary of the
 // ratios is printed after the benchmark table.
 
+#include "bench/summaryreporter.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/dates.h"
@@ -77,26 +78,6 @@ bool writeFloor(const QString &path, const QByteArray &bytes, bool sync)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
            && (!sync || ::fsync(file.handle()) == 0);
 }
-
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    SummaryReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

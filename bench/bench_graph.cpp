@@ -3,6 +3,7 @@
 // surface in between. The two run in the same process, and a summary of the
 // ratios is printed after the benchmark table.
 
+#include "bench/summaryreporter.h"
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
@@ -226,26 +227,6 @@ void drawReferenceWeek(WeekCase &c)
 
 // --- summary -----------------------------------------------------------------
 
-// Forwards to the console and keeps the time of every run for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    SummaryReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -52,21 +52,6 @@ DayState MeanStateOfDay(const std::vector<int32_t> &dayCounts)
     return sum;
 }
 
-GroupDay GroupValues(const std::vector<int32_t> &dayCounts, int32_t offset)
-{
-    GroupDay day;
-    for (const int32_t d : dayCounts) {
-        for (int c = 0; c < 3; ++c)
-            day.cycle[c] += CycleValue(CyclePhases::Periods[c], d + offset);
-        day.mean += CycleAverage(d + offset);
-    }
-    const double count = double(dayCounts.size());
-    for (int c = 0; c < 3; ++c)
-        day.cycle[c] /= count;
-    day.mean /= count;
-    return day;
-}
-
 MeanOfDay PersonMean(int32_t calcDayCount)
 {
     return [calcDayCount](int32_t offset) { return CycleAverage(calcDayCount + offset); };

@@ -53,17 +53,6 @@ DayState StateOfDay(int32_t dayCount);
 // people. Only asked for at least one person.
 DayState MeanStateOfDay(const std::vector<int32_t> &dayCounts);
 
-// The values of a group on one day, each member given by a day count:
-// cycle c is the mean of CycleValue over the members and mean the mean of
-// their CycleAverage, summed in index order from 0 and divided by the
-// number of members (at least one).
-struct GroupDay
-{
-    std::array<double, 3> cycle{}; // physical, emotional, intellectual
-    double mean = 0;
-};
-GroupDay GroupValues(const std::vector<int32_t> &dayCounts, int32_t offset);
-
 // The mean to search, as a function of the offset in days from the
 // calculation date: one person's CycleAverage, or a system's mean.
 using MeanOfDay = std::function<double(int32_t offset)>;

@@ -1,5 +1,8 @@
 #include "platform/dialogparts.h"
 
+#include "core/dates.h"
+#include "platform/osservices.h"
+#include "platform/prompts.h"
 #include "platform/twips.h"
 
 #include <QEvent>
@@ -78,6 +81,22 @@ void LineControl::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
     else
         p.drawLine(QPointF(0.5, 0), QPointF(0.5, height()));
+}
+
+std::optional<DaySerial> askCalculationDate(QWidget *parent)
+{
+    QString answer = prompts().inputBox(
+        parent,
+        QObject::tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
+            + QObject::tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
+        QObject::tr("Inserimento"), QString());
+    if (answer.trimmed().toLower() == QLatin1String("oggi"))
+        answer = shortDate(Os::todaySerial());
+    const std::optional<DaySerial> date = parseDate(answer);
+    if (!date)
+        prompts().message(parent, QObject::tr("La data inserita non è valida. Nessuna operazione eseguita."),
+                          QObject::tr("Errore"));
+    return date;
 }
 
 } // namespace DialogParts

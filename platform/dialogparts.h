@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/biostate.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QPushButton;
 
@@ -48,5 +52,11 @@ protected:
 private:
     Qt::PenStyle m_style;
 };
+
+// Asks for a new calculation date in an input box ("oggi", in any case and
+// with blanks around it, is today). Returns the date, or shows "La data
+// inserita non è valida. Nessuna operazione eseguita." and returns nullopt
+// for anything else, an empty or cancelled box included.
+std::optional<DaySerial> askCalculationDate(QWidget *parent);
 
 } // namespace DialogParts

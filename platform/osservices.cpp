@@ -1,11 +1,17 @@
 #include "platform/osservices.h"
 
+#include "core/cyclemath.h"
 #include "core/dates.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -127,6 +133,40 @@ QString userFilesParent()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
+}
+
+namespace {
+QSize &fixedScreen()
+{
+    static QSize s;
+    return s;
+}
+} // namespace
+
+QSize screenSizeTwips()
+{
+    if (!fixedScreen().isEmpty())
+        return fixedScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(RoundHalfEven(800 * Twips::perPixelX()), RoundHalfEven(600 * Twips::perPixelY()));
+    const QSize pixels = screen->size();
+    return QSize(RoundHalfEven(pixels.width() * Twips::perPixelX()), RoundHalfEven(pixels.height() * Twips::perPixelY()));
+}
+
+void setScreenSizeTwips(QSize size)
+{
+    fixedScreen() = size;
+}
+
+QSize printerPageTwips()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    QPageSize page = printer.isNull() ? QPageSize() : printer.defaultPageSize();
+    if (!page.isValid())
+        page = QPageSize(QPageSize::A4);
+    const QSizeF mm = page.size(QPageSize::Millimeter);
+    return QSize(RoundHalfEven(mm.width() / 25.4 * 1440), RoundHalfEven(mm.height() / 25.4 * 1440));
 }
 
 void installItalianTranslations(QApplication &app)

@@ -3,6 +3,7 @@
 #include "core/biostate.h"
 
 #include <QDate>
+#include <QSize>
 #include <QString>
 
 class QApplication;
@@ -36,6 +37,14 @@ QString dataFolder();
 // folder can be written, otherwise (and always for an installed copy) in the
 // per-user data folder.
 QString userFilesParent();
+
+// The screen's size in twips (the primary screen at its logical resolution).
+// Tests and benchmarks can set another; an empty size goes back to the screen.
+QSize screenSizeTwips();
+void setScreenSizeTwips(QSize size);
+// The default printer's page (the full sheet, in its default page size) in
+// whole twips; an A4 sheet when no printer is installed.
+QSize printerPageTwips();
 
 // Installs Qt's Italian translations, so standard buttons read "Sì", "No", "Annulla".
 void installItalianTranslations(QApplication &app);

@@ -6,6 +6,33 @@
 
 namespace Pixwerk {
 
+namespace {
+
+// The colours of an image when it has at most 256 of them, else none. Runs
+// of equal pixels are looked up once, so a drawing of flat colours costs
+// little more than one pass over its pixels.
+QList<QRgb> exactPalette(const QImage &rgb)
+{
+    QList<QRgb> palette;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        QRgb last = line[0] ^ 1u;
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (line[x] == last)
+                continue;
+            last = line[x];
+            if (!palette.contains(last)) {
+                if (palette.size() == 256)
+                    return {};
+                palette.append(last);
+            }
+        }
+    }
+    return palette;
+}
+
+} // namespace
+
 int ExportPng(const QImage &image, const QString &path)
 {
     if (image.isNull())
@@ -15,9 +42,15 @@ int ExportPng(const QImage &image, const QString &path)
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return OutOfMemory;
+    // An image of at most 256 colours is written with an exact palette:
+    // smaller and quicker to compress than 24-bit pixels, and the same picture.
+    const QList<QRgb> palette = exactPalette(rgb);
+    const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
+    if (out.isNull())
+        return OutOfMemory;
     // The same atomic save as the program's own files, with the same
     // temporary names and the same clearing of old leftovers.
-    switch (SaveFileAtomically(path, [&rgb](QIODevice &file) { return QImageWriter(&file, "png").write(rgb); })) {
+    switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); })) {
     case SaveResult::Ok:
         return Ok;
     case SaveResult::WriteFailed:

@@ -7,10 +7,15 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/dates.h"
+#include "core/icalendar.h"
+#include "export/fespbio.h"
+#include "export/fstampabio.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -39,6 +44,7 @@ void MDIForm1::ApplyNewBiorhythm()
     s.StartDayNumber = ComputeStartDayNumber(s);
     if (s.SystemOpen) {
         // The person joins the open system through the system window.
+        systemWindow(true)->Aggiungi(s.PersonName);
         return;
     }
     setPanelText(1, tr("Nome: ") + s.PersonName);
@@ -70,6 +76,8 @@ void MDIForm1::CloseBiorhythm()
     s.BioFilePath.clear();
     closeViews();
     ChildWindow::close(m_opt);
+    ChildWindow::close(m_export);
+    ChildWindow::close(m_print);
     s.BirthDate = 0;
     s.CalcDate = 0;
     s.PersonName.clear();
@@ -142,13 +150,17 @@ void MDIForm1::mnuCalcola_Click()
         if (LastAnswer == Prompts::No)
             return;
     }
-    if (ChildWindow::isOpen(m_ins)) {
-        ChildWindow::bringToFront(m_ins);
-        return;
+    openInputDialog();
+}
+
+FIns *MDIForm1::openInputDialog()
+{
+    if (!ChildWindow::isOpen(m_ins)) {
+        m_ins = new FIns;
+        Host::showDialog(m_ins);
     }
-    m_ins = new FIns;
-    Host::showDialog(m_ins);
     ChildWindow::bringToFront(m_ins);
+    return m_ins;
 }
 
 void MDIForm1::mnuApriBioritmo_Click()
@@ -222,12 +234,19 @@ void MDIForm1::mnuChiudiBioritmo_Click()
 
 void MDIForm1::mnuAnteprimaDiStampa_Click()
 {
-    showNotAvailable();
+    showPrintWindow(0);
 }
 
 void MDIForm1::mnuStampa_Click()
 {
-    showNotAvailable();
+    showPrintWindow(1);
+}
+
+void MDIForm1::showPrintWindow(int printMode)
+{
+    auto *w = shared<FStampaBio>(Shared::Print);
+    w->setPrintMode(printMode);
+    ChildWindow::bringToFront(w);
 }
 
 bool MDIForm1::viewAllowed(const QString &errorText)
@@ -265,17 +284,9 @@ void MDIForm1::mnuPrevisioni_Click()
 void MDIForm1::mnuSpostaDataDiCalcolo_Click()
 {
     BiorhythmState &s = bio();
-    QString answer = prompts().inputBox(this,
-                                        tr("Inserire la data di calcolo desiderata.") + QStringLiteral("\n\n")
-                                            + tr("Un trucco: per la data di oggi, inserire semplicemente la parola 'oggi'."),
-                                        tr("Inserimento"), QString());
-    if (answer.trimmed().toLower() == QLatin1String("oggi"))
-        answer = shortDate(Os::todaySerial());
-    const std::optional<DaySerial> date = parseDate(answer);
-    if (!date) {
-        prompts().message(this, tr("La data inserita non è valida. Nessuna operazione eseguita."), tr("Errore"));
+    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
+    if (!date)
         return;
-    }
     closeViews();
     s.CalcDate = *date;
     setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
@@ -291,9 +302,54 @@ void MDIForm1::mnuOpzioni_Click()
 
 void MDIForm1::mnuEsporta_Click()
 {
-    // Not available with a system open; without one the export window is
-    // not part of the program yet either.
-    showNotAvailable();
+    if (bio().SystemOpen) {
+        showNotAvailable();
+        return;
+    }
+    auto *w = shared<FEspBio>(Shared::Export);
+    w->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + bio().PersonName));
+    ChildWindow::bringToFront(w);
+}
+
+// Writes the critical days of a period from the calculation date as an
+// iCalendar file, the same file as the companion's "critici --ics".
+void MDIForm1::mnuEsportaGiorniCritici_Click()
+{
+    constexpr int MostDays = 36525; // a hundred years
+    const BiorhythmState &s = bio();
+    const QString title = tr("Esporta giorni critici");
+    const QString answer =
+        prompts()
+            .inputBox(this,
+                      tr("Per quanti giorni, a partire dalla data di calcolo (%1), si desidera esportare i giorni "
+                         "critici?")
+                          .arg(shortDate(s.CalcDate)),
+                      title, QStringLiteral("365"))
+            .trimmed();
+    if (answer.isEmpty())
+        return;
+    bool ok = false;
+    const int days = answer.toInt(&ok);
+    if (!ok || days < 1 || days > MostDays) {
+        prompts().message(this,
+                          tr("Il numero di giorni non è valido: inserire un numero da 1 a %1. Nessuna operazione "
+                             "eseguita.")
+                              .arg(MostDays),
+                          tr("Errore"));
+        return;
+    }
+    const QString folder = s.ExportDir.isEmpty() ? s.UserFilesDir : s.ExportDir;
+    const QString path =
+        withEnding(prompts().saveFile(this, title, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"), folder),
+                   QStringLiteral("ics"));
+    if (path.isEmpty())
+        return;
+    if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, s.CalcDate, s.CalcDate + (days - 1),
+                                  QDateTime::currentDateTimeUtc())) {
+        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
+        return;
+    }
+    prompts().message(this, tr("File salvato"), tr("Ok"));
 }
 
 void MDIForm1::mnuEsci2_Click()

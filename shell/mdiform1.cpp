@@ -3,6 +3,8 @@
 
 #include "core/biofiles.h"
 #include "core/biostate.h"
+#include "export/fespbio.h"
+#include "export/fstampabio.h"
 #include "guide/fabout.h"
 #include "guide/ffaststart.h"
 #include "guide/helptopics.h"
@@ -10,6 +12,8 @@
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
+#include "system/fcomp.h"
+#include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -193,6 +197,7 @@ void MDIForm1::buildMenus()
         {"mnuOpzioni", "&Opzioni bioritmo", Bio, &MDIForm1::mnuOpzioni_Click},
         {"mnusep4", "-", On, nullptr},
         {"mnuEsporta", "&Esporta Informazioni", Bio, &MDIForm1::mnuEsporta_Click},
+        {"mnuEsportaGiorniCritici", "Esporta giorni critici…", Bio, &MDIForm1::mnuEsportaGiorniCritici_Click},
         {"mnusep6", "-", On, nullptr},
         {"mnuEsci2", "Esc&i da Ondara", On, &MDIForm1::mnuEsci2_Click},
     });
@@ -529,16 +534,19 @@ QWidget *MDIForm1::sharedWindow(Shared which, bool create)
     case Shared::OptionsHub:
         return optionsHub(create);
     case Shared::Input:
-        return inputDialog();
+        return create ? openInputDialog() : inputDialog();
     case Shared::FastStart:
         return fastStartWindow();
     case Shared::About:
         return aboutBox();
-    case Shared::System:
-    case Shared::Compat:
     case Shared::Export:
+        return sharedInstance(m_export, create, true);
     case Shared::Print:
-        break;
+        return sharedInstance(m_print, create, true);
+    case Shared::System:
+        return systemWindow(create);
+    case Shared::Compat:
+        return compatWindow(create);
     }
     return nullptr;
 }
@@ -612,6 +620,9 @@ QString MDIForm1::withEnding(const QString &path, const QString &ending)
 void MDIForm1::endProgram()
 {
     m_ended = true;
+    // Ending the program asks nothing more, the system window included.
+    if (FProj *system = FProj::current())
+        system->closeWithoutQuestions();
     m_area->closeAllSubWindows();
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isWindow())

@@ -18,6 +18,10 @@ class QToolBar;
 class QToolButton;
 
 class FAbout;
+class FComp;
+class FEspBio;
+class FProj;
+class FStampaBio;
 class FFastStart;
 class FGrph;
 class FGrphSet;
@@ -67,6 +71,12 @@ public:
     FPrev *forecastWindow(bool create = true);
     FOpt *optionsHub(bool create = true);
     FIns *inputDialog() const;
+    // Shows the input dialog (created when it is not open) without closing
+    // anything: the system window's "Inserisci nuovo" and "&Calcola nuovo".
+    FIns *openInputDialog();
+    // The system window (one at a time) and the compatibility window.
+    FProj *systemWindow(bool create = true);
+    FComp *compatWindow(bool create = true);
     FFastStart *fastStartWindow() const;
     FAbout *aboutBox() const;
 
@@ -128,6 +138,7 @@ public slots:
     void mnuSpostaDataDiCalcolo_Click();
     void mnuOpzioni_Click();
     void mnuEsporta_Click();
+    void mnuEsportaGiorniCritici_Click();
     void mnuEsci2_Click();
     void mnuWinArrHor_Click();
     void mnuWinArrVer_Click();
@@ -172,6 +183,8 @@ private:
     // "Attualmente non disponibile.": for the commands whose windows are not
     // part of the program yet.
     void showNotAvailable();
+    // Shows the print window in print (1) or preview (0) mode.
+    void showPrintWindow(int printMode);
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
@@ -197,6 +210,9 @@ private:
     SaveOutcome saveBiorhythm();
     SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
+    // The closing steps before a new or opened system: false when the user
+    // kept what was open.
+    bool closeForNewSystem();
     template<typename T>
     T *sharedInstance(QPointer<T> &slot, bool create, bool fixedSize);
     void showView(QWidget *window, const QString &caption, bool focus);
@@ -227,4 +243,7 @@ private:
     QPointer<FIns> m_ins;
     QPointer<FFastStart> m_fast;
     QPointer<FAbout> m_about;
+    QPointer<FComp> m_comp;
+    QPointer<FEspBio> m_export;
+    QPointer<FStampaBio> m_print;
 };

@@ -1,59 +1,95 @@
 // The commands of the menu "File sistemi", opening a system file and the
-// exit command. The system window is not part of the program yet: the
-// commands that need it say so and change nothing.
+// exit command. The system itself lives in the system window (FProj) and
+// its operations (system/systemops.h); these commands open, save and close
+// it on the user's behalf.
 
 #include "shell/mdiform1.h"
 
 #include "core/biofiles.h"
 #include "core/biostate.h"
+#include "platform/childwindow.h"
+#include "platform/osservices.h"
 #include "platform/prompts.h"
+#include "system/fcomp.h"
+#include "system/fproj.h"
+#include "system/systemops.h"
 
 namespace {
 
-const QString SystemSaveFilter = QStringLiteral("Ondaric Sistem (*.osy) | *.osy");
+const QString SystemOpenFilter = QStringLiteral("Ondaric Files (*.osy) | *.osy");
 
 } // namespace
 
+FProj *MDIForm1::systemWindow(bool create)
+{
+    if (FProj *w = FProj::current())
+        return w;
+    if (!create)
+        return nullptr;
+    auto *w = new FProj;
+    addChild(w, true);
+    w->show();
+    return w;
+}
+
+FComp *MDIForm1::compatWindow(bool create)
+{
+    if (!ChildWindow::isOpen(m_comp))
+        m_comp = nullptr;
+    if (!m_comp && create) {
+        m_comp = new FComp;
+        addChild(m_comp, false);
+    }
+    return m_comp;
+}
+
+bool MDIForm1::closeForNewSystem()
+{
+    if (bio().SystemOpen) {
+        mnuChiudiSistema_Click();
+        return !bio().SystemOpen;
+    }
+    if (biorhythmPresent()) {
+        mnuChiudiBioritmo_Click();
+        return LastAnswer != Prompts::No;
+    }
+    return true;
+}
+
 void MDIForm1::mnuNuovoSistema_Click()
 {
-    showNotAvailable();
+    if (!closeForNewSystem())
+        return;
+    ChildWindow::bringToFront(systemWindow(true));
 }
 
 void MDIForm1::mnuApriSistema_Click()
 {
-    showNotAvailable();
+    if (!closeForNewSystem())
+        return;
+    const QString path = prompts().openFile(this, tr("Apri"), SystemOpenFilter, bio().UserFilesDir);
+    if (!path.isEmpty())
+        OpenSystemFile(path);
 }
 
 void MDIForm1::mnuSalvaSistema_Click()
 {
-    if (!bio().SystemFilePath.isEmpty()) {
-        if (SaveSystemFile(bio().SystemFilePath))
-            prompts().message(this, tr("Sistema salvato"), tr("Ok"));
-        else
-            prompts().message(this, tr("Impossibile salvare il file ") + bio().SystemFilePath + QStringLiteral("."),
-                              tr("Errore"));
-        return;
-    }
-    mnuSalvaSistemaConNome_Click();
+    SaveSystem(this);
 }
 
 void MDIForm1::mnuSalvaSistemaConNome_Click()
 {
-    const QString path = withEnding(prompts().saveFile(this, tr("Salva"), SystemSaveFilter, bio().UserFilesDir),
-                                    QStringLiteral("osy"));
-    if (path.isEmpty())
-        return;
-    if (SaveSystemFile(path)) {
-        // The system now lives in the new file: the next save goes there.
-        bio().SystemFilePath = path;
-        prompts().message(this, tr("File salvato"), tr("Ok"));
-    } else
-        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
+    SaveSystemAs(this);
 }
 
 void MDIForm1::mnuChiudiSistema_Click()
 {
-    // Closing the system goes through the system window, not part of this build yet.
+    if (!bio().SystemOpen)
+        return;
+    if (FProj *w = FProj::current())
+        ChildWindow::close(w);
+    else
+        CloseSystem();
 }
 
 void MDIForm1::mnuOpzioniSistema_Click()
@@ -63,7 +99,7 @@ void MDIForm1::mnuOpzioniSistema_Click()
 
 void MDIForm1::mnuEsportaSistema_Click()
 {
-    showNotAvailable();
+    systemWindow(true)->Command14_Click();
 }
 
 void MDIForm1::mnuEsci_Click()
@@ -78,18 +114,36 @@ void MDIForm1::mnuEsci_Click()
         endProgram();
         return;
     }
-    if (s.SystemCount != 0) {
+    // An empty system ends at once only when nothing is unsaved: members
+    // removed or a moved date go through the closing questions.
+    if (s.SystemCount != 0 || s.BioModified) {
         mnuChiudiSistema_Click();
         if (bio().SystemOpen)
             return;
+    } else {
+        CloseSystem();
     }
     endProgram();
 }
 
-bool MDIForm1::OpenSystemFile(const QString &)
+bool MDIForm1::OpenSystemFile(const QString &path)
 {
-    // A system needs the system window to hold it; until that window is part
-    // of the program a system file is not read, so its people, date and
-    // options cannot leak into the next biorhythm.
-    return false;
+    if (const ReadResult read = ReadSystemFile(path); read != ReadResult::Ok) {
+        reportReadFailure(read, path, true);
+        return false;
+    }
+    BiorhythmState &s = bio();
+    if (Os::todaySerial() != s.CalcDate
+        && prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
+                              tr("Aggiornare?"))
+               == Prompts::Yes) {
+        s.CalcDate = Os::todaySerial();
+        s.BioModified = true;
+    }
+    s.SystemFilePath = path;
+    FProj *w = systemWindow(true);
+    w->CreaDaFile();
+    ShowSystemStatus();
+    ChildWindow::bringToFront(w);
+    return true;
 }

@@ -21,7 +21,6 @@ private slots:
     void stateOfDay();
     void meanStateOfDay();
 
-    void groupValues();
 
     void forecast_data();
     void forecast();
@@ -120,21 +119,6 @@ void TestCycles::meanStateOfDay()
     QCOMPARE(three.today[3], means);
     QCOMPARE(three.previous[0],
              ((10 * CycleValue(23, 6) + 10 * CycleValue(23, 99)) + 10 * CycleValue(23, 1999)) / 3);
-}
-
-void TestCycles::groupValues()
-{
-    // One member: that member's cycle values and mean.
-    const GroupDay one = GroupValues({500}, 3);
-    QCOMPARE(one.cycle[0], CycleValue(23, 503));
-    QCOMPARE(one.cycle[2], CycleValue(33, 503));
-    QCOMPARE(one.mean, CycleAverage(503));
-    // Birth dates 14 days apart put the 28-day cycles half a period apart:
-    // the emotional mean is 0 on every day (to rounding).
-    for (int i = 0; i < 60; ++i)
-        QVERIFY(std::abs(GroupValues({1000, 1014}, i).cycle[1]) < 1e-12);
-    const GroupDay two = GroupValues({10, 40}, 0);
-    QCOMPARE(two.mean, (CycleAverage(10) + CycleAverage(40)) / 2);
 }
 
 void TestCycles::forecast_data()

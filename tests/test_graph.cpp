@@ -536,7 +536,7 @@ void TestGraph::groupBarsUnrounded()
     CurveGraphOptions options;
     options.visible = {false, false, false, false, true};
     options.indexPosition = 0;
-    DrawCurveGraph(&picture, g, options, curveDays(GroupCurves({1000, 1014}), g.N));
+    DrawCurveGraph(&picture, g, options, GroupCurveDays({1000, 1014}, g.N));
     const QImage image = picture.image();
     QSet<int> reds;
     for (int i = 0; i < 2 * g.N; ++i) {

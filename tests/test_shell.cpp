@@ -568,17 +568,12 @@ private slots:
         QCOMPARE(env->readFile(anna), annasBytes);
     }
 
-    // The commands whose windows are not part of the program yet say so and
-    // change nothing: no question, no window, the biorhythm stays.
+    // The biorhythm export with a system open is not available: it says so
+    // and changes nothing (no question, no window, the biorhythm stays).
     void commandsNotAvailableChangeNothing_data()
     {
         QTest::addColumn<QString>("command"); // menu item, or "Toolbar1:" and a key
         QTest::addColumn<bool>("system");
-        for (const char *item : {"mnuNuovoSistema", "mnuApriSistema", "mnuEsporta", "mnuStampa",
-                                 "mnuAnteprimaDiStampa", "Toolbar1:NuovoSistema", "Toolbar1:ApriSistema",
-                                 "Toolbar1:Esporta", "Toolbar1:Stampa"})
-            QTest::newRow(item) << QString::fromLatin1(item) << false;
-        QTest::newRow("Toolbar1:Esporta, system open") << QStringLiteral("Toolbar1:Esporta") << true;
         QTest::newRow("mnuEsporta, system open") << QStringLiteral("mnuEsporta") << true;
     }
 

@@ -695,20 +695,22 @@ void TestWindows::fastStartChoices()
         flushDeletes();
     }
 
-    // The second frame would start a new system; until the system window is
-    // part of the program it says so and leaves the biorhythm alone.
+    // The second frame starts a new system, which first asks to close the
+    // biorhythm; declining leaves the biorhythm alone and opens no system.
     setPerson(QStringLiteral("Anna"), QDate(1970, 5, 1), QDate(2024, 3, 1));
     for (const char *name : {"Frame2", "Image2_0", "Label2"}) {
         m_env->prompts().clear();
+        m_env->prompts().answerNo();
         QPointer<FFastStart> fast = new FFastStart;
         fast->show();
         clickOn(child<QWidget>(fast, QString::fromLatin1(name)));
         QCoreApplication::sendPostedEvents();
         flushDeletes();
         QVERIFY2(!fast, name);
-        QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Attualmente non disponibile.")});
-        QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Non disponibile")});
+        QCOMPARE(m_env->prompts().texts(),
+                 QStringList{QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. Si desidera continuare ugualmente?")});
         QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+        QVERIFY(!bio().SystemOpen);
         QVERIFY(!main->inputDialog());
     }
     QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")),

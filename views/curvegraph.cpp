@@ -1,5 +1,7 @@
 #include "views/curvegraph.h"
 
+#include "core/systemmath.h"
+
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "platform/colors.h"
@@ -431,16 +433,16 @@ CurveSource PersonCurves(int32_t firstDay)
     };
 }
 
-CurveSource GroupCurves(std::vector<int32_t> firstDays)
+CurveDays GroupCurveDays(const std::vector<int32_t> &firstDays, int n)
 {
-    return [members = std::move(firstDays)](int i) {
-        const GroupDay values = GroupValues(members, i);
-        CurveDay day;
-        day.cycle = values.cycle;
-        day.bar = values.cycle;
-        day.mean = values.mean;
-        return day;
-    };
+    CurveDays days(size_t(2 * std::max(n, 1) + 1));
+    const SystemSeries series = SystemMeanSeries(firstDays, int(days.size()));
+    for (size_t i = 0; i < days.size(); ++i) {
+        for (size_t c = 0; c < 3; ++c)
+            days[i].bar[c] = days[i].cycle[c] = series.values[c][i];
+        days[i].mean = series.values[3][i];
+    }
+    return days;
 }
 
 CurveDays curveDays(const CurveSource &values, int n)

@@ -67,11 +67,6 @@ using CurveSource = std::function<CurveDay(int day)>;
 // bar channels follow them rounded to -1, 0 or +1.
 CurveSource PersonCurves(int32_t firstDay);
 
-// A group (a system's members, each by the day count of the first shown
-// day): every curve is the members' mean, and the bars take the mean cycle
-// values unrounded, so each channel lies anywhere from 115 to 140.
-CurveSource GroupCurves(std::vector<int32_t> firstDays);
-
 struct CurveGraphOptions
 {
     // Physical, emotional, intellectual, mean curve shown; enhance bars on.
@@ -100,6 +95,12 @@ CurveGridSteps curveGridSteps(const CurveGeometry &g, double labelWidth);
 // computing a single value again.
 using CurveDays = std::vector<CurveDay>;
 CurveDays curveDays(const CurveSource &values, int n);
+
+// A group (a system's members, each by the day count of the first shown
+// day): every curve is the members' mean (the system mean series, computed
+// once for the 2N + 1 days), and the bars take the mean cycle values
+// unrounded, so each channel lies anywhere from 115 to 140.
+CurveDays GroupCurveDays(const std::vector<int32_t> &firstDays, int n);
 
 // Clears the picture and draws the whole graph from the values of days 0 to
 // 2N of the geometry.

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/cycles.h"
+#include "views/forecastpanel.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-
-class QLineEdit;
-class QPushButton;
 
 // The forecasts: when the mean next changes sign, reaches its maximum and
 // its minimum, as days from the calculation date and as dates. Computed once,
@@ -23,10 +21,10 @@ public:
 
     int32_t startDayNumber() const { return m_startDayNumber; }
 
+    // The client size, the columns (days left of the dates) and the buttons.
+    static const ForecastPanel::Layout DesignLayout;
+
 private:
     int32_t m_startDayNumber = 0;
-    std::array<QLineEdit *, 3> m_days{};  // Text4, Text5, Text6
-    std::array<QLineEdit *, 3> m_dates{}; // Text1, Text2, Text3
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    ForecastPanel m_panel;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/biostate.h"
+#include "core/criticaldays.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// An iCalendar (RFC 5545) writer for all-day events, and the calendar of a
+// person's critical days built on it. The output is UTF-8 with CR LF line
+// ends, every content line folded at 75 octets (never inside a UTF-8
+// sequence), and TEXT values escaped.
+
+struct ICalendarEvent
+{
+    QString uid;         // stable: a re-import replaces the event instead of adding it again
+    DaySerial date = 0;  // the day of the all-day event
+    QString summary;
+    QString description; // may hold line breaks
+    QString category;    // empty for none
+};
+
+// Backslash, semicolon, comma and line breaks escaped as a TEXT value needs.
+QString icalEscapeText(const QString &text);
+
+// One content line (UTF-8, without its line end) folded into lines of at
+// most 75 octets, each ended by CR LF; continuation lines start with a blank.
+QByteArray icalFoldLine(const QByteArray &line);
+
+// A whole calendar: VCALENDAR with VERSION, PRODID, CALSCALE, the calendar
+// name and one VEVENT per event (DTSTART/DTEND as dates, DTSTAMP = stamp in
+// UTC, transparent so the days do not show as busy).
+QByteArray writeICalendar(const QString &calendarName, const std::vector<ICalendarEvent> &events,
+                          const QDateTime &stamp);
+
+// Italian names of the three cycles as the weekly chart says them: "fisico",
+// "emotivo", "intellettivo".
+QString criticalCycleName(int cycle);
+// "semplice", "doppio" or "triplo".
+QString criticalDayKind(const CriticalDay &day);
+// "fisico", "fisico ed emotivo", "fisico, emotivo e intellettivo".
+QString criticalCycleList(const CriticalDay &day);
+// "Giorno critico fisico (Anna)", "Giorno critico doppio: fisico ed emotivo (Anna)".
+QString criticalDaySummary(const CriticalDay &day, const QString &personName);
+// One crossing in words: "in salita, prima metà del giorno".
+QString crossingText(const CycleCrossing &crossing);
+
+// The stable identifier of a person's critical day: the same name, birth
+// date and day give the same UID in every export, whatever the period.
+QString criticalDayUid(const QString &personName, DaySerial birthDate, DaySerial day);
+
+// The calendar of the critical days of a person from the date `first` to
+// `last` (both included).
+QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, DaySerial first,
+                                DaySerial last, const QDateTime &stamp);
+
+// Writes that calendar to `path` (replacing the file only when the whole
+// calendar was written); false when it could not be written.
+bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
+                              DaySerial first, DaySerial last, const QDateTime &stamp);

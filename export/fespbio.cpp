@@ -1,0 +1,366 @@
+#include "export/fespbio.h"
+
+#include "core/biofiles.h"
+#include "core/cyclemath.h"
+#include "export/fesp.h"
+#include "export/fileprefix.h"
+#include "export/summarypage.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+#include "platform/host.h"
+#include "platform/osservices.h"
+#include "platform/picturebox.h"
+#include "platform/pixwerk.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace {
+
+QString resultText(uint8_t code)
+{
+    switch (code) {
+    case Pixwerk::Ok:
+        return FEspBio::tr("Operazione eseguita correttamente");
+    case Pixwerk::OutOfMemory:
+        return FEspBio::tr("Errore: memoria esaurita");
+    case Pixwerk::ImageInitFailed:
+        return FEspBio::tr("Errore: inizializzazione dell'immagine");
+    case Pixwerk::HeaderInitFailed:
+        return FEspBio::tr("Errore: inizializzazione dell'header dell'immagine");
+    case Pixwerk::FileCreateFailed:
+        return FEspBio::tr("Errore: creazione del file impossibile");
+    case Pixwerk::ImageWriteFailed:
+        return FEspBio::tr("Errore: creazione dell'immagine impossibile");
+    default:
+        return QString();
+    }
+}
+
+// Writes the whole page or leaves the old file as it was, like the
+// program's own files.
+bool writePageFile(const QString &path, const QByteArray &bytes)
+{
+    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+           == SaveResult::Ok;
+}
+
+template<typename T>
+T *sharedView(Host::Shared which)
+{
+    Host *host = Host::instance();
+    return host ? host->shared<T>(which, true) : nullptr;
+}
+
+// Closes a view window the export pictured and frees it at once: closed
+// windows are otherwise deleted only when the event loop runs again, and a
+// system run pictures two windows per member before that.
+void discardView(QWidget *view)
+{
+    if (!view)
+        return;
+    QPointer<QWidget> frame = ChildWindow::frameOf(view);
+    if (!frame)
+        frame = view;
+    const bool deletedOnClose = frame->testAttribute(Qt::WA_DeleteOnClose);
+    if (ChildWindow::close(view) && deletedOnClose && frame)
+        delete frame;
+}
+
+} // namespace
+
+void ReleaseSystemControls()
+{
+    Host *host = Host::instance();
+    if (!host)
+        return;
+    if (QMenu *file = host->menu(QStringLiteral("mnuFile")))
+        file->menuAction()->setEnabled(true);
+    if (QToolBar *toolbar = host->toolbar())
+        toolbar->setEnabled(true);
+    if (QWidget *system = host->sharedWindow(Host::Shared::System, false)) {
+        if (QWidget *frame = ChildWindow::frameOf(system))
+            frame->setEnabled(true);
+        system->setEnabled(true);
+    }
+}
+
+FEspBio::FEspBio(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FEspBio"));
+    setWindowTitle(tr("Esporta bioritmo"));
+    setFont(Twips::layoutFont());
+
+    Check1 = new QCheckBox(tr("Grafico"), this);
+    Check2 = new QCheckBox(tr("Stato settimale"), this);
+    Check3 = new QCheckBox(tr("Crea pagina riassuntiva"), this);
+    Label2 = new QLabel(tr("Tipo di esportazione"), this);
+    Combo1 = new QComboBox(this);
+    Command1 = new QPushButton(tr("&Esporta"), this);
+    Command2 = new QPushButton(tr("&Chiudi"), this);
+    Command3 = new QPushButton(tr("&?"), this);
+    Label1 = new QLabel(tr("Stato delle operazioni"), this);
+    List1 = new QListWidget(this);
+
+    Twips::placeAll({
+        {Check1, "Check1", 240, 240, 975, 255},
+        {Check2, "Check2", 240, 600, 1455, 255},
+        {Check3, "Check3", 240, 960, 2055, 195},
+        {Label2, "Label2", 3360, 360, 1425, 195},
+        {Combo1, "Combo1", 3240, 600, 1935, 315},
+        {Command1, "Command1", 120, 1440, 1815, 375},
+        {Command2, "Command2", 2040, 1440, 1815, 375},
+        {Command3, "Command3", 3960, 1440, 1815, 375},
+        {Label1, "Label1", 120, 2040, 1515, 195},
+        {List1, "List1", 120, 2280, 5775, 1620},
+    });
+    Twips::setClientSize(this, 6060, 4035);
+    setFixedSize(size());
+
+    // Every opening starts from here: nothing checked, no type chosen.
+    Check3->setEnabled(false);
+    Combo1->addItem(tr("Per pagina internet"));
+    Combo1->addItem(tr("Per stampa"));
+    Combo1->setCurrentIndex(-1);
+    List1->addItem(tr("In attesa"));
+
+    connect(Check1, &QCheckBox::toggled, this, &FEspBio::Check_Click);
+    connect(Check2, &QCheckBox::toggled, this, &FEspBio::Check_Click);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(Command3, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Esporta); });
+}
+
+FEspBio::~FEspBio() = default;
+
+int FEspBio::exportType() const
+{
+    return Combo1->currentIndex();
+}
+
+FEsp *FEspBio::progressWindow() const
+{
+    return ChildWindow::isOpen(m_progress) ? m_progress.data() : nullptr;
+}
+
+void FEspBio::Check_Click()
+{
+    if (!Check1->isChecked() && !Check2->isChecked()) {
+        Check3->setChecked(false);
+        Check3->setEnabled(false);
+    } else {
+        Check3->setEnabled(true);
+    }
+}
+
+int32_t FEspBio::stepCount() const
+{
+    return (Check1->isChecked() ? 1 : 0) + (Check2->isChecked() ? 4 : 0) + (Check3->isChecked() ? 1 : 0);
+}
+
+bool FEspBio::checkSelection()
+{
+    if (exportType() >= 0 && stepCount() != 0)
+        return true;
+    prompts().message(this, tr("Seleziona cosa vuoi esportare ed il tipo di esportazione!"), tr("Errore"));
+    return false;
+}
+
+QSize FEspBio::imageSizeTwips(int exportType)
+{
+    if (exportType == ExportNames::Printing) {
+        const QSize page = Os::printerPageTwips();
+        return QSize(RoundHalfEven(page.width() * 80 / 100.0), RoundHalfEven(page.height() * 40 / 100.0));
+    }
+    const QSize screen = Os::screenSizeTwips();
+    return QSize(RoundHalfEven(screen.width() * 80 / 100.0 - 200), RoundHalfEven(screen.height() * 60 / 100.0 - 200));
+}
+
+void FEspBio::prepareFiles()
+{
+    m_filePrefix = ExportNames::filePrefix(bio(), exportType());
+    m_prefixPath = ExportNames::prefixPath(bio(), m_filePrefix);
+    const QSize size = imageSizeTwips(exportType());
+    m_imageWidth = size.width();
+    m_imageHeight = size.height();
+}
+
+void FEspBio::letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+FEsp *FEspBio::startProgress(int32_t steps)
+{
+    if (!ChildWindow::isOpen(m_progress)) {
+        m_progress = new FEsp;
+        if (Host *host = Host::instance())
+            host->addChild(m_progress, true);
+        else
+            m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_progress->StatusText = tr("Un attimo di pazienza mentre esporto le immagini");
+    ChildWindow::bringToFront(m_progress);
+    m_progress->InizioEsportazione(steps);
+    return m_progress;
+}
+
+void FEspBio::finishRun()
+{
+    m_progress->FineEsportazione();
+    List1->insertItem(0, QString::number(m_errorCount) + tr(" errori rilevati!"));
+    ChildWindow::bringToFront(this);
+    ChildWindow::bringToFront(m_progress);
+}
+
+bool FEspBio::Command1_Click()
+{
+    if (m_running)
+        return false;
+    BiorhythmState &s = bio();
+    const bool wholeSystem = s.SystemExportMode;
+    if (!checkSelection())
+        return false;
+    m_running = true;
+    m_errorCount = 0;
+    List1->clear();
+    if (wholeSystem) {
+        const int16_t count = int16_t(std::min<size_t>(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size()));
+        startProgress(int32_t(count) * stepCount());
+        for (int16_t i = 0; i < count; ++i) {
+            // The member becomes the current biorhythm.
+            s.PersonName = s.SystemEntries[size_t(i)].Name;
+            s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+            s.StartDayNumber = ComputeStartDayNumber(s);
+            prepareFiles();
+            letEventsRun();
+            exportCurrent();
+        }
+        finishRun();
+        s.SystemExportMode = false;
+    } else {
+        prepareFiles();
+        startProgress(stepCount());
+        letEventsRun();
+        exportCurrent();
+        finishRun();
+    }
+    letEventsRun();
+    m_running = false;
+    return true;
+}
+
+void FEspBio::exportCurrent()
+{
+    if (Check1->isChecked())
+        exportGraph();
+    if (Check2->isChecked())
+        exportWeek();
+    if (Check3->isChecked())
+        writePage();
+}
+
+void FEspBio::exportGraph()
+{
+    QPointer<FGrph> graph = sharedView<FGrph>(Host::Shared::Graph);
+    QImage picture;
+    if (graph) {
+        ChildWindow::moveOuter(graph, QPoint(0, 0));
+        ChildWindow::setOuterSize(graph, QSize(Twips::toPixelsX(m_imageWidth), Twips::toPixelsY(m_imageHeight)));
+        graph->SetCuEncI(exportType() == ExportNames::WebPage);
+        graph->Aggiorna();
+        letEventsRun();
+    }
+    if (graph)
+        picture = graph->Picture1->image();
+    ChildWindow::bringToFront(m_progress, false);
+    letEventsRun();
+    m_currentFile = m_prefixPath + ExportNames::graphEnding();
+    m_lastResult = m_progress->Esporta(picture, m_currentFile, tr("Esportazione grafico in corso..."));
+    logItem(tr("Grafico di ") + bio().PersonName + tr(" --> "), m_lastResult);
+    discardView(graph);
+}
+
+void FEspBio::exportWeek()
+{
+    QPointer<FGrphSet> week;
+    for (m_weekIndex = 0; m_weekIndex < 4; ++m_weekIndex) {
+        if (!ChildWindow::isOpen(week))
+            week = sharedView<FGrphSet>(Host::Shared::Week);
+        QImage picture;
+        if (week) {
+            ChildWindow::moveOuter(week, QPoint(0, 0));
+            ChildWindow::setOuterSize(week, QSize(Twips::toPixelsX(m_imageWidth), Twips::toPixelsY(m_imageHeight)));
+            week->Form_Resize();
+            picture = week->Picture1[m_weekIndex]->image();
+        }
+        ChildWindow::bringToFront(m_progress, false);
+        letEventsRun();
+        m_currentFile = m_prefixPath + ExportNames::weekEnding(m_weekIndex);
+        m_lastResult = m_progress->Esporta(picture, m_currentFile,
+                                           tr("Esportazione grafico settimanale n°") + QString::number(m_weekIndex)
+                                               + tr(" in corso..."));
+        logItem(tr("Stato settimanale di ") + bio().PersonName + tr(" --> "), m_lastResult);
+    }
+    discardView(week);
+}
+
+void FEspBio::writePage()
+{
+    m_progress->setLabel(tr("Esportazione HTML in corso..."));
+    m_currentFile = m_prefixPath + ExportNames::pageEnding();
+    const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), Check1->isChecked(),
+                                                        Check2->isChecked(), Os::todaySerial());
+    const bool written = writePageFile(m_currentFile, SummaryPage::bytes(run));
+    m_progress->step();
+    const QString item = tr("File di riepilogo di ") + bio().PersonName + tr(" --> ");
+    if (written) {
+        List1->addItem(item + tr("Operazione completata"));
+    } else {
+        ++m_errorCount;
+        List1->addItem(item + resultText(Pixwerk::FileCreateFailed));
+    }
+}
+
+void FEspBio::logItem(const QString &item, uint8_t result)
+{
+    if (result != 0)
+        ++m_errorCount;
+    List1->addItem(item + resultText(result));
+}
+
+QString FEspBio::ExportForPrinter()
+{
+    const bool ran = Command1_Click();
+    ChildWindow::close(m_progress);
+    if (ran && m_errorCount == 0)
+        return m_prefixPath + ExportNames::pageEnding();
+    return QStringLiteral("NULL");
+}
+
+void FEspBio::closeEvent(QCloseEvent *event)
+{
+    // A run in progress finishes first: it still uses the window.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    if (m_releasesSystem && bio().SystemOpen)
+        ReleaseSystemControls();
+    bio().SystemExportMode = false;
+    QWidget::closeEvent(event);
+}

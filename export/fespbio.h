@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class FEsp;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The export window: writes the current biorhythm (or, in system export
+// mode, every member of the open system) as PNG images of the graph and the
+// weekly chart and an HTML summary page, into the export folder. A progress
+// window FEsp shows the run; the status log lists one line per file.
+class FEspBio : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FEspBio(QWidget *parent = nullptr);
+    ~FEspBio() override;
+
+    // Runs the export with the window's current check boxes and type, closes
+    // the progress window and returns the path of the summary page, or
+    // "NULL" when a file could not be written (or nothing ran).
+    QString ExportForPrinter();
+
+    // Whether closing the window gives an open system back to the user (the
+    // system window, "File sistemi" and the toolbar). On by default; the
+    // print window turns it off for the export window it drives, since the
+    // system stays locked while the print window is open.
+    void setReleasesSystem(bool on) { m_releasesSystem = on; }
+
+    // The export type chosen in Combo1: 0 web page, 1 printing, -1 none.
+    int exportType() const;
+    int32_t errorCount() const { return m_errorCount; }
+    QString filePrefix() const { return m_filePrefix; }
+    QString prefixPath() const { return m_prefixPath; }
+    // The size given to the view windows, in twips, for an export type.
+    static QSize imageSizeTwips(int exportType);
+    FEsp *progressWindow() const;
+
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QCheckBox *Check3 = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QLabel *Label1 = nullptr;
+    QListWidget *List1 = nullptr;
+
+    // "&Esporta": the run for one biorhythm, or for the whole system in
+    // system export mode. Returns false when it stopped before writing.
+    bool Command1_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Check_Click();
+    int32_t stepCount() const;
+    bool checkSelection();
+    // Prefix, prefix path and image size of the current person.
+    void prepareFiles();
+    FEsp *startProgress(int32_t steps);
+    void finishRun();
+    // The three parts for the person now in the state, as checked.
+    void exportCurrent();
+    void exportGraph();
+    void exportWeek();
+    void writePage();
+    void logItem(const QString &item, uint8_t result);
+    void letEventsRun();
+
+    int32_t m_errorCount = 0;
+    QString m_filePrefix;
+    QString m_prefixPath;
+    QString m_currentFile;
+    uint8_t m_lastResult = 0;
+    int32_t m_imageWidth = 0;
+    int32_t m_imageHeight = 0;
+    uint8_t m_weekIndex = 0;
+    bool m_running = false;
+    bool m_releasesSystem = true;
+    QPointer<FEsp> m_progress;
+};
+
+// Gives an open system back to the user after an export or print window
+// closes: the system window, the main window's "File sistemi" and the toolbar.
+void ReleaseSystemControls();

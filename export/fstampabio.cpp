@@ -1,0 +1,219 @@
+#include "export/fstampabio.h"
+
+#include "core/biostate.h"
+#include "export/fespbio.h"
+#include "export/fileprefix.h"
+#include "guide/helptopics.h"
+#include "platform/browser.h"
+#include "platform/childwindow.h"
+#include "platform/host.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int DefaultLoadTimeout = 10000;
+
+bool present(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+FStampaBio::FStampaBio(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FStampaBio"));
+    setWindowTitle(tr("Stampa"));
+    setFont(Twips::layoutFont());
+
+    Label2 = new QLabel(tr("Seleziona cosa vuoi stampare:"), this);
+    Check1 = new QCheckBox(tr("Pagina riassuntiva contenente :"), this);
+    Check2 = new QCheckBox(tr("Grafico"), this);
+    Check3 = new QCheckBox(tr("Stato della settimana"), this);
+    Command1 = new QPushButton(this);
+    Command2 = new QPushButton(tr("&Chiudi"), this);
+    Command3 = new QPushButton(tr("&?"), this);
+    WebBrowser1 = new Browser(this);
+
+    Twips::placeAll({
+        {Label2, "Label2", 1200, 240, 2160, 195},
+        {Check1, "Check1", 1440, 600, 2655, 195},
+        {Check2, "Check2", 1680, 960, 855, 195},
+        {Check3, "Check3", 1680, 1320, 1815, 195},
+        {Command1, "Command1", 120, 1920, 1455, 495},
+        {Command2, "Command2", 1680, 1920, 1455, 495},
+        {Command3, "Command3", 3240, 1920, 1455, 495},
+        {WebBrowser1, "WebBrowser1", 5880, 480, 1455, 1455},
+    });
+    Twips::setClientSize(this, 4800, 2535);
+    setFixedSize(size());
+    // The browser lies outside the client area and is never shown.
+    WebBrowser1->hide();
+
+    Check1->setChecked(true);
+    Check2->setChecked(true);
+    Check3->setChecked(true);
+    setPrintMode(PrintMode);
+
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(DefaultLoadTimeout);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        if (m_pageRequested)
+            loadFailed();
+    });
+    connect(Check2, &QCheckBox::toggled, this, &FStampaBio::Check_Click);
+    connect(Check3, &QCheckBox::toggled, this, &FStampaBio::Check_Click);
+    connect(Command1, &QPushButton::clicked, this, &FStampaBio::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(Command3, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stampa); });
+    connect(WebBrowser1, &Browser::DocumentComplete, this, &FStampaBio::WebBrowser1_DocumentComplete);
+}
+
+FStampaBio::~FStampaBio() = default;
+
+void FStampaBio::setPrintMode(int mode)
+{
+    PrintMode = uint8_t(mode);
+    Command1->setText(PrintMode == 0 ? tr("&Anteprima di stampa") : tr("&Stampa"));
+}
+
+void FStampaBio::showEvent(QShowEvent *event)
+{
+    setPrintMode(PrintMode);
+    QWidget::showEvent(event);
+}
+
+void FStampaBio::Check_Click()
+{
+    const bool any = Check2->isChecked() || Check3->isChecked();
+    Check1->setChecked(any);
+    Check1->setEnabled(any);
+}
+
+void FStampaBio::setWorking(bool working)
+{
+    m_working = working;
+    for (QPushButton *button : {Command1, Command2, Command3})
+        button->setEnabled(!working);
+    setEnabled(!working);
+}
+
+void FStampaBio::Command1_Click()
+{
+    if (m_working)
+        return;
+    setWorking(true);
+    const BiorhythmState &s = bio();
+    const QString prefixPath = ExportNames::prefixPath(s, ExportNames::filePrefix(s, ExportNames::Printing));
+
+    // Only what is missing is exported, by a freshly opened export window
+    // (nothing checked), so files that are present are not written again.
+    Host *host = Host::instance();
+    QPointer<FEspBio> exporter;
+    const auto exportWindow = [&]() -> FEspBio * {
+        if (exporter || !host)
+            return exporter;
+        // An export window the user has open is closed first (refused only
+        // while it is still exporting).
+        if (!ChildWindow::close(host->shared<FEspBio>(Host::Shared::Export, false)))
+            return nullptr;
+        exporter = host->shared<FEspBio>(Host::Shared::Export, true);
+        if (exporter) {
+            exporter->setReleasesSystem(false);
+            exporter->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + s.PersonName));
+        }
+        return exporter;
+    };
+    bool needed = false;
+    if (!present(prefixPath + ExportNames::graphEnding()) && Check2->isChecked()) {
+        if (FEspBio *e = exportWindow())
+            e->Check1->setChecked(true);
+        needed = true;
+    }
+    if (!present(prefixPath + ExportNames::weekEnding(0)) && Check3->isChecked()) {
+        if (FEspBio *e = exportWindow())
+            e->Check2->setChecked(true);
+        needed = true;
+    }
+    if (!present(prefixPath + ExportNames::pageEnding())) {
+        if (FEspBio *e = exportWindow())
+            e->Check3->setChecked(true);
+        needed = true;
+    }
+
+    QString page = prefixPath + ExportNames::pageEnding();
+    if (needed) {
+        page = QStringLiteral("NULL");
+        if (FEspBio *e = exportWindow()) {
+            e->Combo1->setCurrentIndex(ExportNames::Printing);
+            page = e->ExportForPrinter();
+        }
+    }
+    if (page == QLatin1String("NULL")) {
+        prompts().message(this,
+                          tr("Sono stati rilevati degli errori durante l'esportazione.") + QStringLiteral("\r\n")
+                              + tr("La stampa è stata interrotta."),
+                          tr("Avviso"));
+        // The export window keeps its log, which says what went wrong.
+        if (exporter)
+            ChildWindow::bringToFront(exporter);
+        setWorking(false);
+        return;
+    }
+    if (exporter)
+        ChildWindow::close(exporter);
+    m_pageRequested = true;
+    m_pageUrl = QUrl::fromLocalFile(page);
+    m_timeout.start();
+    WebBrowser1->Navigate(m_pageUrl);
+    QCoreApplication::processEvents();
+}
+
+void FStampaBio::WebBrowser1_DocumentComplete(const QUrl &, bool ok)
+{
+    if (!m_pageRequested)
+        return;
+    m_timeout.stop();
+    if (!ok) {
+        loadFailed();
+        return;
+    }
+    if (PrintMode == 0)
+        WebBrowser1->PrintPreview();
+    else
+        WebBrowser1->Print();
+    WebBrowser1->Refresh();
+    m_pageRequested = false;
+    setWorking(false);
+}
+
+void FStampaBio::loadFailed()
+{
+    m_timeout.stop();
+    m_pageRequested = false;
+    setWorking(false);
+    prompts().message(this, tr("Impossibile caricare la pagina di stampa."), tr("Avviso"));
+}
+
+void FStampaBio::closeEvent(QCloseEvent *event)
+{
+    // While the page is being prepared or printed the window stays.
+    if (m_working) {
+        event->ignore();
+        return;
+    }
+    m_timeout.stop();
+    if (bio().SystemOpen)
+        ReleaseSystemControls();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdint>
+
+class Browser;
+class FEspBio;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The print window: makes sure the print form of the export (images and
+// summary page with the "stampa_" prefix) exists, exporting only what is
+// missing, then loads the page into the hidden browser component and prints
+// it or shows its print preview.
+class FStampaBio : public QWidget
+{
+    Q_OBJECT
+    // Set by the opener before showing: 1 print, 0 print preview.
+    Q_PROPERTY(int PrintMode READ printMode WRITE setPrintMode)
+public:
+    explicit FStampaBio(QWidget *parent = nullptr);
+    ~FStampaBio() override;
+
+    uint8_t PrintMode = 1;
+    int printMode() const { return PrintMode; }
+    // Sets the mode and the caption of Command1 that goes with it.
+    void setPrintMode(int mode);
+
+    // How long a page may take to load before the window gives up.
+    void setLoadTimeout(int milliseconds) { m_timeout.setInterval(milliseconds); }
+    bool pageRequested() const { return m_pageRequested; }
+    // The URL of the page handed to the browser component.
+    QUrl pageUrl() const { return m_pageUrl; }
+
+    QLabel *Label2 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QCheckBox *Check3 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    Browser *WebBrowser1 = nullptr;
+
+    // "&Stampa" / "&Anteprima di stampa".
+    void Command1_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Check_Click();
+    void WebBrowser1_DocumentComplete(const QUrl &url, bool ok);
+    void setWorking(bool working);
+    void loadFailed();
+
+    bool m_working = false;
+    bool m_pageRequested = false;
+    QUrl m_pageUrl;
+    QTimer m_timeout;
+};

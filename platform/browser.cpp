@@ -1,0 +1,203 @@
+#include "platform/browser.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+QString &pdfPath()
+{
+    static QString path;
+    return path;
+}
+
+// A page declares its character set by a byte-order mark or a charset in a
+// META tag; without one it is a page of the Western code page.
+QString decodePage(const QByteArray &bytes)
+{
+    const QByteArray head = bytes.left(1024).toLower();
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+        || head.contains("charset")) {
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    QStringDecoder western("windows-1252");
+    if (western.isValid())
+        return western.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+// The view resolves images against the page it shows.
+class PageView : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QUrl page;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = page.resolved(name);
+        if (!url.isLocalFile())
+            return QVariant();
+        QFile file(url.toLocalFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QVariant();
+        const QByteArray data = file.readAll();
+        if (type == QTextDocument::ImageResource) {
+            QImage image;
+            if (image.loadFromData(data))
+                return image;
+            return QVariant();
+        }
+        return data;
+    }
+};
+
+double screenDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+} // namespace
+
+Browser::Browser(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *view = new PageView(this);
+    view->setObjectName(QStringLiteral("BrowserView"));
+    view->setOpenLinks(false);
+    view->setReadOnly(true);
+    m_view = view;
+}
+
+Browser::~Browser() = default;
+
+void Browser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+}
+
+const QTextDocument *Browser::document() const
+{
+    return m_view->document();
+}
+
+void Browser::Navigate(const QUrl &url)
+{
+    m_url = url;
+    const quint64 load = ++m_loads;
+    bool ok = false;
+    if (url.isLocalFile()) {
+        QFile file(url.toLocalFile());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            ok = file.error() == QFileDevice::NoError;
+            auto *view = static_cast<PageView *>(m_view);
+            view->page = url;
+            view->document()->clear();
+            view->setHtml(decodePage(bytes));
+            // Copies of the document (for printing) find the images through it.
+            view->document()->setMetaInformation(QTextDocument::DocumentUrl, url.toString());
+        }
+    }
+    if (!ok)
+        m_view->clear();
+    // Loading is reported from the event loop, as a browser does; a later
+    // navigation supersedes an earlier report.
+    QMetaObject::invokeMethod(
+        this,
+        [this, load, url, ok] {
+            if (load == m_loads)
+                emit DocumentComplete(url, ok);
+        },
+        Qt::QueuedConnection);
+}
+
+void Browser::Refresh()
+{
+    if (!m_url.isEmpty())
+        Navigate(m_url);
+}
+
+void Browser::setPdfOutput(const QString &path)
+{
+    pdfPath() = path;
+}
+
+QString Browser::pdfOutput()
+{
+    return pdfPath();
+}
+
+void Browser::preparePrinter(QPrinter &printer) const
+{
+    printer.setDocName(m_view->documentTitle());
+    if (!pdfPath().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath());
+    } else if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        // No printer installed: the dialog offers a PDF file beside the page.
+        const QFileInfo page(m_url.toLocalFile());
+        if (!m_url.isEmpty())
+            printer.setOutputFileName(page.absolutePath() + QLatin1Char('/') + page.completeBaseName()
+                                      + QStringLiteral(".pdf"));
+    }
+    // Without margins of its own the page would touch the edge of the sheet.
+    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+void Browser::render(QPrinter *printer) const
+{
+    // A paginated copy: the page is laid out on the printable area measured
+    // in screen pixels, so that the images keep their size on paper and no
+    // page numbers are added.
+    std::unique_ptr<QTextDocument> copy(m_view->document()->clone());
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Inch);
+    const double dpi = screenDpi();
+    copy->setPageSize(QSizeF(area.width() * dpi, area.height() * dpi));
+    copy->print(printer);
+}
+
+void Browser::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    if (!pdfPath().isEmpty()) {
+        render(&printer);
+        return;
+    }
+    QPrintDialog dialog(&printer, window());
+    dialog.setWindowTitle(tr("Stampa"));
+    if (dialog.exec() == QDialog::Accepted)
+        render(&printer);
+}
+
+void Browser::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    QPrintPreviewDialog dialog(&printer, window());
+    dialog.setWindowTitle(tr("Anteprima di stampa"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { render(p); });
+    dialog.exec();
+}

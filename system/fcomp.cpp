@@ -1,0 +1,298 @@
+#include "system/fcomp.h"
+
+#include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/cycles.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+#include "platform/colors.h"
+#include "platform/dialogparts.h"
+#include "platform/picturebox.h"
+#include "platform/twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr std::array<int, 4> Periods{0, PeriodPhysical, PeriodEmotional, PeriodIntellectual};
+// The curve colour of picture n is CurveColors(ColorIndex[n]).
+constexpr std::array<int, 4> ColorIndex{3, 0, 1, 2};
+const char *const Captions[] = {
+    QT_TRANSLATE_NOOP("FComp", "Compatibilità: "),
+    QT_TRANSLATE_NOOP("FComp", "Compatibilità fisica: "),
+    QT_TRANSLATE_NOOP("FComp", "Compatibilità emotiva: "),
+    QT_TRANSLATE_NOOP("FComp", "Compatibilità intellettiva: "),
+};
+
+double stepConstant(int period)
+{
+    return CycleConstant / period;
+}
+
+// One channel of a background band: 115, 128 or 140 as the sine is -1, 0 or 1.
+int bandChannel(double k, double x, int d)
+{
+    const int s = RoundHalfEven(std::sin(k * (x + d)));
+    return RoundHalfEven(((s + 10) * 255) / 20.0);
+}
+
+} // namespace
+
+FComp::FComp(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FComp"));
+    setWindowTitle(tr("Compatibilità bioritmica"));
+    setFont(Twips::layoutFont());
+
+    Frame1 = new QGroupBox(tr("Compatibilità bioritmica"), this);
+    Twips::place(Frame1, QStringLiteral("Frame1"), 120, 120, 8415, 735);
+    Frame1->setAutoFillBackground(true);
+    QPalette framePalette = Frame1->palette();
+    framePalette.setColor(QPalette::Window, toQColor(0xE0E0E0));
+    Frame1->setPalette(framePalette);
+
+    Combo1 = new QComboBox(Frame1);
+    Combo2 = new QComboBox(Frame1);
+    Twips::place(Combo1, QStringLiteral("Combo1"), 120, 240, 2175, 315);
+    Twips::place(Combo2, QStringLiteral("Combo2"), 2400, 240, 2175, 315);
+    Command1 = new QPushButton(tr("&Chiudi"), Frame1);
+    Command2 = new QPushButton(tr("&?"), Frame1);
+    Twips::place(Command1, QStringLiteral("Command1"), 4800, 240, 1695, 375);
+    Twips::place(Command2, QStringLiteral("Command2"), 6600, 240, 1695, 375);
+    DialogParts::setDefaultButton(this, Command1);
+    connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Compat); });
+
+    // The lists hold the members as they are now, list position = entry index.
+    const BiorhythmState &s = bio();
+    const size_t count = std::min(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size());
+    for (size_t i = 0; i < count; ++i) {
+        Combo1->addItem(s.SystemEntries[i].Name);
+        Combo2->addItem(s.SystemEntries[i].Name);
+    }
+    Combo1->setCurrentIndex(-1);
+    Combo2->setCurrentIndex(-1);
+    connect(Combo1, &QComboBox::activated, this, &FComp::Combo1_Click);
+    connect(Combo2, &QComboBox::activated, this, &FComp::Combo2_Click);
+
+    const QColor background = palette().color(QPalette::Window);
+    for (int n = 0; n < 4; ++n) {
+        auto *pic = new PictureBox(this);
+        pic->setObjectName(QStringLiteral("Picture1_%1").arg(n));
+        pic->setBackColor(background);
+        QFont font = Twips::layoutFont();
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setStretch(QFont::Unstretched);
+        font.setPointSizeF(Twips::layoutFont().pointSizeF() + 4);
+        pic->setDrawFont(font);
+        connect(pic, &PictureBox::resized, this, [this, n] { Picture1_Resize(n); });
+        Picture1[size_t(n)] = pic;
+    }
+
+    StepCount = s.DaysAround + s.GraphSpan;
+    resize(sizeHint());
+}
+
+FComp::~FComp() = default;
+
+QSize FComp::sizeHint() const
+{
+    return QSize(Twips::toPixelsX(8655), Twips::toPixelsY(7350));
+}
+
+void FComp::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void FComp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Resize();
+}
+
+void FComp::Form_Resize()
+{
+    const BiorhythmState &s = bio();
+    StepCount = s.DaysAround + s.GraphSpan;
+    const QSize outer = ChildWindow::outerSize(this);
+    const double wf = outer.width();
+    const double hf = outer.height();
+    const int mx = RoundHalfEven(wf / 40);
+    const int my = RoundHalfEven(hf / 40);
+    const double tx = 200 / Twips::perPixelX();
+    const double ty = 200 / Twips::perPixelY();
+    const int fh = Frame1->height();
+    const int pw = std::max(0, RoundHalfEven(wf - 2 * mx - tx));
+    const int ph = std::max(0, RoundHalfEven((hf - 6 * my - ty - fh) / 4));
+    Frame1->move(mx, my);
+    // Stacked top to bottom in the order 1, 2, 3, 0.
+    const std::array<int, 4> slot{3, 0, 1, 2};
+    for (int n = 0; n < 4; ++n)
+        Picture1[size_t(n)]->setBounds(mx, fh + (2 + slot[size_t(n)]) * my + slot[size_t(n)] * ph, pw, ph);
+}
+
+void FComp::Picture1_Resize(int n)
+{
+    PictureBox *pic = Picture1[size_t(n)];
+    pic->Cls();
+    m_texts[size_t(n)].clear();
+    const double wp = pic->width();
+    const double hp = pic->height();
+    const double tx = 200 / Twips::perPixelX();
+    m_geometry.L = RoundHalfEven(wp / 40);
+    const int top = RoundHalfEven(hp / 40);
+    m_geometry.A = RoundHalfEven((hp - 2 * top) / 2);
+    m_geometry.B = top + m_geometry.A;
+    m_geometry.S = (wp - 2 * m_geometry.L - tx) / (2.0 * std::max(StepCount, 1));
+    if (m_chosen[0] && m_chosen[1])
+        computeAndDraw();
+}
+
+void FComp::Combo1_Click()
+{
+    choose(0, Combo1->currentIndex());
+}
+
+void FComp::Combo2_Click()
+{
+    choose(1, Combo2->currentIndex());
+}
+
+std::optional<DaySerial> FComp::birthAt(int position) const
+{
+    const BiorhythmState &s = bio();
+    if (position < 0 || position >= s.SystemCount || size_t(position) >= s.SystemEntries.size())
+        return std::nullopt;
+    return s.SystemEntries[size_t(position)].BirthDate;
+}
+
+void FComp::choose(int p, int position)
+{
+    if (position < 0)
+        return;
+    // A person born on the calculation date has the day count 0 and still
+    // counts as chosen; a position that is no longer a member does not.
+    const std::optional<DaySerial> birth = birthAt(position);
+    m_chosen[size_t(p)] = birth.has_value();
+    PersonDays[size_t(p)] = birth ? DayCount(*birth, bio().CalcDate) : 0;
+    if (!birth) {
+        clearPictures();
+        return;
+    }
+    if (m_chosen[0] && m_chosen[1])
+        computeAndDraw();
+}
+
+void FComp::clearPictures()
+{
+    for (int n = 0; n < 4; ++n) {
+        Picture1[size_t(n)]->Cls();
+        m_texts[size_t(n)].clear();
+    }
+}
+
+QString FComp::pictureText(int n) const
+{
+    return m_texts[size_t(n)];
+}
+
+void FComp::computeAndDraw()
+{
+    const std::optional<DaySerial> first = birthAt(Combo1->currentIndex());
+    const std::optional<DaySerial> second = birthAt(Combo2->currentIndex());
+    if (!first || !second) {
+        clearPictures();
+        return;
+    }
+    m_compat = CompatibilityOf(*first, *second);
+    const std::array<double, 4> values{m_compat.overall, m_compat.physical, m_compat.emotional,
+                                       m_compat.intellectual};
+    for (int n = 0; n < 4; ++n) {
+        drawChart(n);
+        PictureBox *pic = Picture1[size_t(n)];
+        pic->CurrentX = m_geometry.L;
+        pic->CurrentY = m_geometry.B - m_geometry.A;
+        pic->setFontBold(true);
+        pic->ForeColor = toQColor(0xFFFFFF);
+        m_texts[size_t(n)] = tr(Captions[n]) + CompatibilityText(values[size_t(n)]);
+        pic->Print(m_texts[size_t(n)]);
+    }
+}
+
+void FComp::drawChart(int n)
+{
+    PictureBox *pic = Picture1[size_t(n)];
+    const Geometry &g = m_geometry;
+    const int steps = 2 * std::max(StepCount, 1);
+    const double k23 = stepConstant(PeriodPhysical);
+    const double k28 = stepConstant(PeriodEmotional);
+    const double k33 = stepConstant(PeriodIntellectual);
+    const int period = Periods[size_t(n)];
+
+    pic->Cls();
+    pic->DrawStyle = Qt::SolidLine;
+    pic->DrawWidth = 1;
+
+    // Background bands, one per day step.
+    double a = 0;
+    double b = 0;
+    if (n == 0) {
+        a = CycleAverage(PersonDays[0]);
+        b = CycleAverage(PersonDays[1]);
+    } else {
+        a = PersonDays[0] % period;
+        b = PersonDays[1] % period;
+    }
+    for (int d = 0; d < steps; ++d) {
+        const QColor band(bandChannel(k23, a, d), bandChannel(k28, b, d), bandChannel(k33, 1, d));
+        pic->Box(g.L + d * g.S + 1, g.B + g.A, g.L + (d + 1) * g.S - 1, g.B - g.A, band, true);
+    }
+
+    // The two persons' curves.
+    const StoredColor firstColor = bio().CurveColors[size_t(ColorIndex[size_t(n)])];
+    for (int p = 0; p < 2; ++p) {
+        const QColor color = toQColor(p == 0 ? firstColor : SecondPersonColor(firstColor));
+        // Each curve steps from the person's phase on the calculation date;
+        // the mean adds emotional, physical and intellectual in that order.
+        const CyclePhases phases(PersonDays[size_t(p)]);
+        const auto value = [&](int d) {
+            if (n == 0)
+                return (phases.value(1, d) + phases.value(0, d) + phases.value(2, d)) / 3;
+            return phases.value(n - 1, d);
+        };
+        const int passes = n == 0 ? 1 : 3;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int shift = passes == 1 ? 0 : pass - 1;
+            double x0 = g.L;
+            double y0 = g.B - g.A * value(0);
+            for (int d = 1; d <= steps; ++d) {
+                const double x1 = g.L + d * g.S;
+                const double y1 = g.B - g.A * value(d);
+                pic->Line(x0 + shift, y0 + shift, x1 + shift, y1 + shift, color);
+                x0 = x1;
+                y0 = y1;
+            }
+        }
+    }
+
+    // The grid over bands and curves.
+    const QColor grey(150, 150, 150);
+    const QColor black(0, 0, 0);
+    const double right = g.L + steps * g.S;
+    pic->Line(g.L, g.B, right, g.B, black);
+    for (int d = 0; d <= steps; ++d)
+        pic->Line(g.L + d * g.S, g.B + g.A, g.L + d * g.S, g.B - g.A, grey);
+    pic->DrawWidth = 2;
+    const double middle = g.L + (steps / 2) * g.S;
+    pic->Line(middle, g.B - g.A, middle, g.B + g.A, black);
+    pic->Line(g.L, g.B + g.A, right, g.B + g.A, black);
+    pic->Line(g.L, g.B - g.A, right, g.B - g.A, black);
+    pic->DrawWidth = 1;
+}

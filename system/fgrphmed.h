@@ -1,0 +1,49 @@
+#pragma once
+
+#include "views/curvegraph.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class PictureBox;
+
+// The system average graph: for each day around the calculation date, the
+// mean of each cycle over all members, drawn as the graph window draws one
+// person (bars, the three cycle curves, the mean curve, grid and labels), on
+// the whole client area without margins. It has no controls; it redraws when
+// it is resized, reading the members, the colours and the label position
+// again.
+class FGrphMed : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FGrphMed(QWidget *parent = nullptr);
+    ~FGrphMed() override;
+
+    // Recomputes the member day counts and redraws.
+    void Aggiorna();
+    // The geometry for the window's outer size, then Aggiorna.
+    void Form_Resize();
+
+    QSize sizeHint() const override;
+
+    const CurveGeometry &graphGeometry() const { return m_geometry; }
+    const std::vector<int32_t> &memberDays() const { return MemberDays; }
+    int halfSpan() const { return HalfSpan; }
+    // Whether the last redraw drew the graph (false for a window too low).
+    bool drawn() const { return m_drawn; }
+
+    PictureBox *Picture = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int HalfSpan = 1;
+    std::vector<int32_t> MemberDays;
+    CurveGeometry m_geometry;
+    bool m_drawn = false;
+};

@@ -1,0 +1,561 @@
+#include "system/fproj.h"
+
+#include "core/biostate.h"
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+#include "platform/dialogparts.h"
+#include "platform/host.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+#include "system/fgrphmed.h"
+#include "system/fprevmed.h"
+#include "system/fstatmed.h"
+#include "system/systemops.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+#include "views/fprev.h"
+#include "views/fstat.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+QPointer<FProj> &openWindow()
+{
+    static QPointer<FProj> window;
+    return window;
+}
+
+// The view nodes under each member node, in their order: key prefix, text,
+// image of ImageList1, kind.
+struct ViewNode
+{
+    const char *prefix;
+    const char *text;
+    int image;
+    FProj::NodeKind kind;
+};
+const ViewNode ViewNodes[] = {
+    {"Graf", QT_TRANSLATE_NOOP("FProj", "Grafico"), 1, FProj::NodeKind::Graph},
+    {"Sett", QT_TRANSLATE_NOOP("FProj", "Settimanale"), 5, FProj::NodeKind::Week},
+    {"Stat", QT_TRANSLATE_NOOP("FProj", "Statistiche"), 2, FProj::NodeKind::Stat},
+    {"Prev", QT_TRANSLATE_NOOP("FProj", "Previsioni"), 3, FProj::NodeKind::Forecast},
+};
+
+// The buttons that need at least one member.
+constexpr int MemberButtons[] = {4, 5, 6, 7, 12, 13, 14, 15};
+
+// Frame visibility by tab: Frame1, Frame2 / Frame5, Frame6 / Frame3.
+struct Tab
+{
+    const char *caption;
+    const char *key;
+    const char *tip;
+};
+const Tab Tabs[] = {
+    {QT_TRANSLATE_NOOP("FProj", "Bioritmi"), "TabBioritmi",
+     QT_TRANSLATE_NOOP("FProj", "Gestire i bioritmi del sistema")},
+    {QT_TRANSLATE_NOOP("FProj", "Esportazioni/Stampa"), "TabEsp",
+     QT_TRANSLATE_NOOP("FProj", "Gestione della stampa e delle esportazioni")},
+    {QT_TRANSLATE_NOOP("FProj", "Opzioni"), "TabOpzioni", QT_TRANSLATE_NOOP("FProj", "Gestire opzioni")},
+};
+
+// Puts a new window into the frame with a caption and shows it.
+void showNew(QWidget *window, bool fixedSize, const QString &caption)
+{
+    if (Host *host = Host::instance())
+        host->addChild(window, fixedSize);
+    window->setWindowTitle(ChildWindow::literalTitle(caption));
+    ChildWindow::bringToFront(window);
+}
+
+} // namespace
+
+// --- the window -------------------------------------------------------------
+
+QIcon FProj::ImageList1(int index)
+{
+    static const char *const names[] = {"ImmGrafico", "ImmStatistica", "ImmPrevisione", "TreeMembro",
+                                        "ImmSettimana"};
+    if (index < 1 || index > 5)
+        return QIcon();
+    return QIcon(QStringLiteral(":/platform/images/%1.svg").arg(QString::fromLatin1(names[index - 1])));
+}
+
+FProj::FProj(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FProj"));
+    setWindowTitle(tr("Sistema corrente"));
+    setFont(Twips::layoutFont());
+    openWindow() = this;
+
+    TreeView1 = new QTreeWidget(this);
+    Twips::place(TreeView1, QStringLiteral("TreeView1"), 120, 120, 3975, 7215);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setIconSize(QSize(32, 32));
+    TreeView1->setRootIsDecorated(true);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+
+    TabStrip1 = new QTabWidget(this);
+    // The three captions just fit the strip; no scroll arrows over the last.
+    TabStrip1->tabBar()->setUsesScrollButtons(false);
+    TabStrip1->tabBar()->setElideMode(Qt::ElideNone);
+    Twips::place(TabStrip1, QStringLiteral("TabStrip1"), 4200, 120, 3375, 7215);
+    for (const Tab &t : Tabs) {
+        auto *page = new QWidget(TabStrip1);
+        page->setObjectName(QString::fromLatin1(t.key));
+        const int i = TabStrip1->addTab(page, tr(t.caption));
+        TabStrip1->setTabToolTip(i, tr(t.tip));
+        TabStrip1->tabBar()->setTabData(i, QString::fromLatin1(t.key));
+    }
+
+    const auto frame = [this](const char *name, const char *caption, int l, int t, int w, int h) {
+        auto *f = new QGroupBox(tr(caption), this);
+        Twips::place(f, QString::fromLatin1(name), l, t, w, h);
+        return f;
+    };
+    Frame1 = frame("Frame1", QT_TR_NOOP("Bioritmi nel sistema"), 4320, 1800, 3135, 1935);
+    Frame2 = frame("Frame2", QT_TR_NOOP("Bioritmo di sistema"), 4320, 4800, 3135, 2175);
+    Frame5 = frame("Frame5", QT_TR_NOOP("Esporta"), 4320, 1920, 3135, 1935);
+    Frame6 = frame("Frame6", QT_TR_NOOP("Stampa"), 4320, 4680, 3135, 975);
+    Frame3 = frame("Frame3", QT_TR_NOOP("Opzioni"), 4320, 3600, 3135, 1335);
+    Frame4 = frame("Frame4", QT_TR_NOOP("Principale"), 0, 7440, 7575, 855);
+
+    struct ButtonSpec
+    {
+        int n;
+        QGroupBox *container;
+        const char *caption;
+        int l, t, w, h;
+        void (FProj::*handler)();
+    };
+    const ButtonSpec buttons[] = {
+        {1, Frame1, QT_TR_NOOP("Inserisci &nuovo"), 120, 360, 2895, 375, &FProj::Command1_Click},
+        {2, Frame1, QT_TR_NOOP("Inserisci un bioritmo &esistente"), 120, 840, 2895, 375, &FProj::Command2_Click},
+        {7, Frame1, QT_TR_NOOP("&Rimuovi"), 120, 1320, 2895, 375, &FProj::Command7_Click},
+        {5, Frame2, "", 240, 480, 495, 495, &FProj::Command5_Click},
+        {6, Frame2, "", 1320, 480, 495, 495, &FProj::Command6_Click},
+        {4, Frame2, "", 2400, 480, 495, 495, &FProj::Command4_Click},
+        {8, Frame2, QT_TR_NOOP("&Compatibilità bioritmica"), 120, 1560, 2895, 375, &FProj::Command8_Click},
+        {12, Frame5, QT_TR_NOOP("Esporta"), 120, 360, 2895, 375, &FProj::Command12_Click},
+        {13, Frame5, QT_TR_NOOP("Esporta come file bioritmo"), 120, 840, 2895, 375, &FProj::Command13_Click},
+        {14, Frame5, QT_TR_NOOP("Esporta tutto il sistema"), 120, 1320, 2895, 375, &FProj::Command14_Click},
+        {15, Frame6, QT_TR_NOOP("Stampa"), 120, 360, 2895, 375, &FProj::Command15_Click},
+        {10, Frame3, QT_TR_NOOP("&Grafici e colori"), 120, 360, 2895, 375, &FProj::Command10_Click},
+        {3, Frame3, QT_TR_NOOP("&Sposta data di calcolo"), 120, 840, 2895, 375, &FProj::Command3_Click},
+        {11, Frame4, QT_TR_NOOP("Chiudi"), 960, 360, 2535, 375, &FProj::Command11_Click},
+        {9, Frame4, QT_TR_NOOP("&?"), 4200, 360, 2775, 375, &FProj::Command9_Click},
+    };
+    for (const ButtonSpec &b : buttons) {
+        auto *button = new QPushButton(*b.caption ? tr(b.caption) : QString(), b.container);
+        Twips::place(button, QStringLiteral("Command%1").arg(b.n), b.l, b.t, b.w, b.h);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        Command[size_t(b.n)] = button;
+    }
+    // The three icon buttons of the system views.
+    const std::pair<int, int> iconButtons[] = {{5, 1}, {6, 2}, {4, 3}};
+    for (const auto &[n, image] : iconButtons) {
+        Command[size_t(n)]->setIcon(ImageList1(image));
+        Command[size_t(n)]->setIconSize(QSize(Twips::toPixelsX(495) - 8, Twips::toPixelsY(495) - 8));
+    }
+    Command[5]->setToolTip(tr("Grafico della media del sistema"));
+    Command[6]->setToolTip(tr("Statische del sistema"));
+    Command[4]->setToolTip(
+        tr("Previsioni del sistema.  ATTENZIONE: questo calcolo potrebbe prendere alcuni secondi"));
+
+    const auto label = [this](const char *name, const char *caption, int l, int w) {
+        auto *lab = new QLabel(tr(caption), Frame2);
+        Twips::place(lab, QString::fromLatin1(name), l, 1080, w, 195);
+        lab->setAlignment(Qt::AlignCenter);
+        return lab;
+    };
+    Label1 = label("Label1", QT_TR_NOOP("Grafico"), 240, 510);
+    Label2 = label("Label2", QT_TR_NOOP("Statistiche"), 1200, 735);
+    Label3 = label("Label3", QT_TR_NOOP("Previsioni"), 2280, 675);
+
+    setMemberButtonsEnabled(false);
+
+    connect(TabStrip1, &QTabWidget::tabBarClicked, this, &FProj::TabStrip1_Click);
+    Twips::setFixedClientSize(this, 7650, 8370);
+
+    // Opening puts the main window into system mode; a new system shows its
+    // status at once.
+    bio().SystemOpen = true;
+    if (Host *host = Host::instance())
+        host->updateCommands();
+    TabStrip1->setCurrentIndex(0);
+    TabStrip1_Click(0);
+    ShowSystemStatus();
+}
+
+FProj::~FProj() = default;
+
+FProj *FProj::current()
+{
+    FProj *w = openWindow();
+    return ChildWindow::isOpen(w) ? w : nullptr;
+}
+
+void FProj::TabStrip1_Click(int index)
+{
+    const QString key = TabStrip1->tabBar()->tabData(index).toString();
+    std::array<QGroupBox *, 5> frames{Frame1, Frame2, Frame3, Frame5, Frame6};
+    std::vector<QGroupBox *> shown;
+    if (key == QLatin1String("TabBioritmi"))
+        shown = {Frame1, Frame2};
+    else if (key == QLatin1String("TabEsp"))
+        shown = {Frame5, Frame6};
+    else if (key == QLatin1String("TabOpzioni"))
+        shown = {Frame3};
+    else
+        return;
+    for (QGroupBox *f : frames) {
+        const bool on = std::find(shown.begin(), shown.end(), f) != shown.end();
+        f->setVisible(on);
+        if (on)
+            f->raise();
+    }
+}
+
+void FProj::setMemberButtonsEnabled(bool enabled)
+{
+    for (int n : MemberButtons)
+        Command[size_t(n)]->setEnabled(enabled);
+}
+
+void FProj::addMemberNodes(const QString &name)
+{
+    auto *member = new QTreeWidgetItem(TreeView1);
+    member->setText(0, tr("Bioritmo di ") + name);
+    member->setIcon(0, ImageList1(4));
+    member->setData(0, KindRole, int(NodeKind::Member));
+    member->setData(0, KeyRole, name);
+    member->setData(0, MemberRole, name);
+    for (const ViewNode &v : ViewNodes) {
+        auto *view = new QTreeWidgetItem(member);
+        view->setText(0, tr(v.text));
+        view->setIcon(0, ImageList1(v.image));
+        view->setData(0, KindRole, int(v.kind));
+        view->setData(0, KeyRole, QString::fromLatin1(v.prefix) + name);
+        view->setData(0, MemberRole, name);
+    }
+}
+
+QTreeWidgetItem *FProj::memberNode(const QString &name) const
+{
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *n = TreeView1->topLevelItem(i);
+        if (n->data(0, MemberRole).toString() == name)
+            return n;
+    }
+    return nullptr;
+}
+
+void FProj::CreaDaFile()
+{
+    const BiorhythmState &s = bio();
+    const size_t count = std::min(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size());
+    for (size_t i = 0; i < count; ++i)
+        addMemberNodes(s.SystemEntries[i].Name);
+    if (s.SystemCount > 0)
+        setMemberButtonsEnabled(true);
+}
+
+void FProj::Aggiungi(const QString &name)
+{
+    BiorhythmState &s = bio();
+    if (FindSystemEntry(name, s) != -1) {
+        prompts().message(this, tr("Esiste già un bioritmo relativo a questo nome. Nessuna azione compiuta."),
+                          tr("Errore"));
+        return;
+    }
+    if (s.SystemCount >= MaxSystemMembers) {
+        prompts().message(this, tr("Il sistema contiene già il numero massimo di bioritmi."), tr("Errore"));
+        return;
+    }
+    s.SystemEntries.resize(size_t(s.SystemCount));
+    s.SystemEntries.push_back({name, s.BirthDate});
+    s.SystemCount = int16_t(s.SystemCount + 1);
+    addMemberNodes(name);
+    setMemberButtonsEnabled(true);
+    ShowSystemStatus();
+}
+
+int16_t FProj::selectedMember(const QString &invalidText)
+{
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    QTreeWidgetItem *node = selected.isEmpty() ? nullptr : selected.constFirst();
+    const int16_t i = node && node->data(0, KindRole).toInt() == int(NodeKind::Member)
+                          ? FindSystemEntry(node->data(0, MemberRole).toString())
+                          : int16_t(-1);
+    if (i < 0)
+        prompts().message(this, invalidText, tr("Errore."));
+    return i;
+}
+
+void FProj::loadMemberForExport(int16_t i)
+{
+    BiorhythmState &s = bio();
+    s.PersonName = s.SystemEntries[size_t(i)].Name;
+    s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+    s.StartDayNumber = DayCount(s.BirthDate, s.CalcDate - s.GraphSpan);
+}
+
+void FProj::TreeView1_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node || node->data(0, KindRole).toInt() == int(NodeKind::Member))
+        return;
+    BiorhythmState &s = bio();
+    const QString name = node->data(0, MemberRole).toString();
+    const int16_t i = FindSystemEntry(name, s);
+    if (i < 0)
+        return;
+    s.StartDayNumber = DayCount(s.SystemEntries[size_t(i)].BirthDate, s.CalcDate - s.GraphSpan);
+    const QString prefix = node->data(0, KeyRole).toString().left(4);
+    if (prefix == QLatin1String("Graf"))
+        showNew(new FGrph, false, tr("Grafico di ") + name);
+    else if (prefix == QLatin1String("Sett"))
+        showNew(new FGrphSet, false, tr("Grafico settimanale per ") + name);
+    else if (prefix == QLatin1String("Stat"))
+        showNew(new FStat, true, tr("Statistiche per ") + name);
+    else if (prefix == QLatin1String("Prev"))
+        showNew(new FPrev, true, tr("Previsioni per ") + name);
+}
+
+// --- buttons ----------------------------------------------------------------
+
+void FProj::Command1_Click()
+{
+    if (Host *host = Host::instance())
+        if (QWidget *input = host->sharedWindow(Host::Shared::Input, true))
+            ChildWindow::bringToFront(input);
+    bio().BioModified = true;
+}
+
+void FProj::Command2_Click()
+{
+    if (Host *host = Host::instance())
+        host->mnuApriBioritmo_Click();
+    bio().BioModified = true;
+}
+
+void FProj::Command3_Click()
+{
+    BiorhythmState &s = bio();
+    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
+    if (!date)
+        return;
+    s.CalcDate = *date;
+    if (Host *host = Host::instance())
+        host->setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+    prompts().message(this,
+                      tr("La nuova data di calcolo è stata inserita.") + QStringLiteral("\n\n")
+                          + tr("ATTENZIONE: il contenuto delle finestre aperte NON cambierà finche saranno aperte.")
+                          + QStringLiteral("\n") + tr("Chiudere e riaprire quindi le finestre interessate."),
+                      tr("Operazione eseguita."));
+    s.BioModified = true;
+}
+
+void FProj::Command4_Click()
+{
+    showNew(new FPrevMed, true, tr("Previsione di sistema"));
+}
+
+void FProj::Command5_Click()
+{
+    showNew(new FGrphMed, false, tr("Grafico di sistema"));
+}
+
+void FProj::Command6_Click()
+{
+    showNew(new FStatMed, true, tr("Statistiche di sistema"));
+}
+
+void FProj::Command7_Click()
+{
+    const int16_t i = selectedMember(tr("L'elemento selezionato non è valido. Selezionare un bioritmo da rimuovere."));
+    if (i < 0)
+        return;
+    BiorhythmState &s = bio();
+    const QString name = s.SystemEntries[size_t(i)].Name;
+    if (prompts().question(this, tr("Rimuovere il bioritmo di ") + name + tr(" ?"), tr("Conferma eliminazione"))
+        != Prompts::Yes)
+        return;
+    s.SystemEntries[size_t(i)] = s.SystemEntries[size_t(s.SystemCount - 1)];
+    s.SystemCount = int16_t(s.SystemCount - 1);
+    s.SystemEntries.resize(size_t(s.SystemCount));
+    if (s.SystemCount == 0)
+        setMemberButtonsEnabled(false);
+    delete TreeView1->selectedItems().constFirst();
+    s.BioModified = true;
+    ShowSystemStatus();
+}
+
+void FProj::Command8_Click()
+{
+    if (Host *host = Host::instance())
+        if (QWidget *compat = host->sharedWindow(Host::Shared::Compat, true))
+            ChildWindow::bringToFront(compat);
+}
+
+void FProj::Command9_Click()
+{
+    ShowHelp(this, HelpTopics::Sistemi);
+}
+
+void FProj::Command10_Click()
+{
+    if (Host *host = Host::instance())
+        if (QWidget *hub = host->sharedWindow(Host::Shared::OptionsHub, true))
+            ChildWindow::bringToFront(hub);
+}
+
+void FProj::Command11_Click()
+{
+    ChildWindow::close(this);
+}
+
+void FProj::lockForExport(const QString &notice)
+{
+    prompts().message(this, notice, tr("Avviso"));
+    if (Host *host = Host::instance()) {
+        if (QMenu *m = host->menu(QStringLiteral("mnuFile")))
+            m->menuAction()->setEnabled(false);
+        if (QToolBar *t = host->toolbar())
+            t->setEnabled(false);
+    }
+    if (QMdiSubWindow *frame = ChildWindow::frameOf(this))
+        frame->setEnabled(false);
+    else
+        setEnabled(false);
+}
+
+void FProj::releaseLock()
+{
+    if (Host *host = Host::instance()) {
+        if (QMenu *m = host->menu(QStringLiteral("mnuFile")))
+            m->menuAction()->setEnabled(true);
+        if (QToolBar *t = host->toolbar())
+            t->setEnabled(true);
+    }
+    if (QMdiSubWindow *frame = ChildWindow::frameOf(this))
+        frame->setEnabled(true);
+    setEnabled(true);
+}
+
+void FProj::showLockedWindow(Host::Shared which, const QString &caption)
+{
+    Host *host = Host::instance();
+    QWidget *window = host ? host->sharedWindow(which, true) : nullptr;
+    if (!window) {
+        // Without the export and print windows the system must not stay locked.
+        prompts().message(this, tr("Attualmente non disponibile."), tr("Non disponibile"));
+        bio().SystemExportMode = false;
+        releaseLock();
+        return;
+    }
+    if (which == Host::Shared::Print)
+        window->setProperty("PrintMode", 0);
+    window->setWindowTitle(ChildWindow::literalTitle(caption));
+    QObject *watched = ChildWindow::frameOf(window) ? static_cast<QObject *>(ChildWindow::frameOf(window)) : window;
+    connect(watched, &QObject::destroyed, this, &FProj::releaseLock);
+    ChildWindow::bringToFront(window);
+}
+
+void FProj::Command12_Click()
+{
+    const int16_t i = selectedMember(tr("L'elemento selezionato non è valido. Selezionare un bioritmo da esportare."));
+    if (i < 0)
+        return;
+    loadMemberForExport(i);
+    lockForExport(tr("Durante l'esportazione non sarà possibile effettuare cambiamenti sul sistema.")
+                  + QStringLiteral("\n")
+                  + tr("Il controllo del sistema sarà ripristinato con la chiusura della finestra esportazioni."));
+    showLockedWindow(Host::Shared::Export, tr("Esportazione bioritmo di ") + bio().PersonName);
+}
+
+void FProj::Command13_Click()
+{
+    const int16_t i =
+        selectedMember(tr("L'elemento selezionato non è valido. Selezionare un bioritmo da esportare a file."));
+    if (i < 0)
+        return;
+    BiorhythmState &s = bio();
+    s.PersonName = s.SystemEntries[size_t(i)].Name;
+    s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+    if (Host *host = Host::instance())
+        host->mnuSalvaConNome_Click();
+}
+
+void FProj::Command14_Click()
+{
+    lockForExport(tr("Durante l'esportazione non sarà possibile effettuare cambiamenti sul sistema.")
+                  + QStringLiteral("\n")
+                  + tr("Il controllo del sistema sarà ripristinato con la chiusura della finestra esportazioni."));
+    bio().SystemExportMode = true;
+    showLockedWindow(Host::Shared::Export, tr("Esportazione del sistema"));
+}
+
+void FProj::Command15_Click()
+{
+    const int16_t i = selectedMember(tr("L'elemento selezionato non è valido. Selezionare un bioritmo da stampare."));
+    if (i < 0)
+        return;
+    loadMemberForExport(i);
+    lockForExport(tr("Durante la procedura per la stampa non sarà possibile effettuare cambiamenti sul sistema.")
+                  + QStringLiteral("\n")
+                  + tr("Il controllo del sistema sarà ripristinato con la chiusura della finestra di stampa."));
+    showLockedWindow(Host::Shared::Print, tr("Stampa bioritmo di ") + bio().PersonName);
+}
+
+// --- closing ------------------------------------------------------------------
+
+void FProj::closeWithoutQuestions()
+{
+    m_closeConfirmed = true;
+    ChildWindow::close(this);
+}
+
+void FProj::closeEvent(QCloseEvent *event)
+{
+    if (m_closeConfirmed) {
+        event->accept();
+        return;
+    }
+    if (prompts().question(this,
+                           tr("Questo comporterà la chiusura del sistema aperto attualmente. Si desidera continuare ugualmente?"),
+                           tr("Conferma"))
+        != Prompts::Yes) {
+        event->ignore();
+        return;
+    }
+    if (bio().BioModified
+        && prompts().question(this, tr("Sono presenti dati non salvati. Si desidera salvare prima di chiudere il sistema ?"),
+                              tr("Conferma"))
+               == Prompts::Yes) {
+        // A cancelled save still closes; a failed one keeps the system open,
+        // so nothing unsaved is thrown away and the command that asked stops.
+        if (SaveSystem(this) == SystemSaveOutcome::Failed) {
+            event->ignore();
+            return;
+        }
+    }
+    m_closeConfirmed = true;
+    CloseSystem();
+    event->accept();
+}

@@ -1,0 +1,28 @@
+#include "system/fstatmed.h"
+
+#include "core/biostate.h"
+#include "core/systemmath.h"
+#include "guide/helptopics.h"
+#include "platform/childwindow.h"
+
+#include <QPushButton>
+
+FStatMed::FStatMed(QWidget *parent)
+    : QWidget(parent)
+    , m_panel(this, DesignLayout)
+{
+    setObjectName(QStringLiteral("FStatMed"));
+    setWindowTitle(tr("Statistiche di sistema"));
+    connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stato); });
+
+    m_dayCounts = SystemDayCounts(bio());
+    Aggiorna();
+}
+
+void FStatMed::Aggiorna()
+{
+    // The sums start at 0 at every load; an empty system shows zeros.
+    m_state = m_dayCounts.empty() ? DayState{} : SystemStatistics(m_dayCounts);
+    m_panel.showValues(m_state);
+}

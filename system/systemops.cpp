@@ -1,0 +1,97 @@
+#include "system/systemops.h"
+
+#include "core/biofiles.h"
+#include "core/dates.h"
+#include "platform/host.h"
+#include "platform/prompts.h"
+#include "system/fproj.h"
+
+#include <QFileInfo>
+#include <QObject>
+
+// --- module operations ------------------------------------------------------
+
+int16_t FindSystemEntry(const QString &name, const BiorhythmState &state)
+{
+    const size_t count = std::min(size_t(std::max<int16_t>(state.SystemCount, 0)), state.SystemEntries.size());
+    for (size_t i = 0; i < count; ++i)
+        if (state.SystemEntries[i].Name == name)
+            return int16_t(i);
+    return -1;
+}
+
+void ShowSystemStatus()
+{
+    const BiorhythmState &s = bio();
+    Host *host = Host::instance();
+    if (!s.SystemOpen || !host)
+        return;
+    host->setPanelText(1, QObject::tr("Nome: ") + s.SystemFilePath);
+    host->setPanelText(2, QString::number(s.SystemCount) + QObject::tr(" bioritmi nel sistema"));
+    host->setPanelText(3, QObject::tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+}
+
+void CloseSystem()
+{
+    BiorhythmState &s = bio();
+    Host *host = Host::instance();
+    if (host)
+        for (int i = 1; i <= 3; ++i)
+            host->setPanelText(i, QString());
+    s.SystemFilePath.clear();
+    if (FProj *window = FProj::current())
+        window->closeWithoutQuestions();
+    if (!s.PersonName.isEmpty() && host)
+        host->CloseBiorhythm();
+    s.SystemOpen = false;
+    s.SystemCount = 0;
+    s.SystemEntries.clear();
+    // Nothing is open any more, so nothing is unsaved: the next system or
+    // biorhythm starts clean.
+    s.BioModified = false;
+    // The menus and the toolbar follow: the biorhythm commands come back.
+    if (host)
+        host->updateCommands();
+}
+
+namespace {
+const QString SystemSaveFilter = QStringLiteral("Ondaric Sistem (*.osy) | *.osy");
+
+bool writeSystem(QWidget *parent, const QString &path, const QString &success)
+{
+    if (!SaveSystemFile(path)) {
+        prompts().message(parent, QObject::tr("Impossibile salvare il file ") + path + QStringLiteral("."),
+                          QObject::tr("Errore"));
+        return false;
+    }
+    prompts().message(parent, success, QObject::tr("Ok"));
+    return true;
+}
+} // namespace
+
+SystemSaveOutcome SaveSystem(QWidget *parent)
+{
+    const QString path = bio().SystemFilePath;
+    if (path.isEmpty())
+        return SaveSystemAs(parent);
+    return writeSystem(parent, path, QObject::tr("Sistema salvato")) ? SystemSaveOutcome::Saved
+                                                                      : SystemSaveOutcome::Failed;
+}
+
+SystemSaveOutcome SaveSystemAs(QWidget *parent)
+{
+    QString path = prompts().saveFile(parent, QObject::tr("Salva"), SystemSaveFilter, bio().UserFilesDir);
+    if (path.isEmpty())
+        return SystemSaveOutcome::Cancelled;
+    // A name without an ending gets the system files' one, so the open
+    // dialog and the command line find it again.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += path.endsWith(QLatin1Char('.')) ? QStringLiteral("osy") : QStringLiteral(".osy");
+    if (!writeSystem(parent, path, QObject::tr("File salvato")))
+        return SystemSaveOutcome::Failed;
+    // The new file is the system's file from now on.
+    bio().SystemFilePath = path;
+    ShowSystemStatus();
+    return SystemSaveOutcome::Saved;
+}
+

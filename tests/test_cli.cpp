@@ -1,0 +1,855 @@
+// The command-line companion, run as the built program: each command's text,
+// JSON and CSV for a fixture person and system, compared with the core
+// arithmetic and with the windows; the error exits; the critical days and
+// their .ics file, read back by an independent iCalendar parser.
+
+#include "core/biofiles.h"
+#include "core/biostate.h"
+#include "core/criticaldays.h"
+#include "core/cyclemath.h"
+#include "core/dates.h"
+#include "core/icalendar.h"
+#include "core/systemmath.h"
+#include "platform/osservices.h"
+#include "shell/mdiform1.h"
+#include "tests/testsupport.h"
+#include "system/fcomp.h"
+#include "system/fprevmed.h"
+#include "system/fstatmed.h"
+#include "views/fprev.h"
+#include "views/fstat.h"
+#include "views/weekpicture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+const QByteArray AnnaBio = "\"Anna\",#1981-12-25#\r\n#2024-03-15#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n"
+                           "65535\r\n255\r\n65280\r\n65535\r\n";
+const QByteArray GroupOsy = "3\r\n\"Anna\",#1981-12-25#\r\n\"Marco\",#1981-12-26#\r\n\"Lia\",#1990-01-08#\r\n"
+                            "#2024-03-15#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n255\r\n65280\r\n"
+                            "65535\r\n";
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+};
+
+Result runCli(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ONDARA_BUILD_DIR "/ondara-cli"), arguments);
+    Result r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+DaySerial serial(int y, int m, int d)
+{
+    return serialFromDate(QDate(y, m, d));
+}
+
+QString iso(DaySerial s)
+{
+    return fileDate(s).mid(1, 10);
+}
+
+// The Debian parser of iCalendar files, run on a file: one line of JSON per
+// event, or the error that made it refuse the file.
+const char *const ParseIcs = R"PY(
+import json, sys
+from icalendar import Calendar
+raw = open(sys.argv[1], 'rb').read()
+cal = Calendar.from_ical(raw)
+for ev in cal.walk('VEVENT'):
+    print(json.dumps({
+        'uid': str(ev['UID']),
+        'start': ev.decoded('DTSTART').isoformat(),
+        'end': ev.decoded('DTEND').isoformat(),
+        'summary': str(ev['SUMMARY']),
+        'description': str(ev['DESCRIPTION']),
+    }))
+)PY";
+
+QList<QJsonObject> parseIcs(const QString &path, QString *error)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(ParseIcs), path});
+    QList<QJsonObject> events;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        *error = QString::fromUtf8(p.readAllStandardError())
+                 + QStringLiteral("\n(the test needs python3-icalendar: tools/setup.sh installs it)");
+        return events;
+    }
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            events << QJsonDocument::fromJson(line).object();
+    }
+    return events;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void help();
+    void stato();
+    void statoAgainstWindow_data();
+    void statoAgainstWindow();
+    void previsioni();
+    void settimana();
+    void sistema();
+    void sistemaOfOne();
+    void systemAgainstWindows_data();
+    void systemAgainstWindows();
+    void compatibilita_data();
+    void compatibilita();
+    void critici();
+    void criticiIcs();
+    void csv();
+    void dates_data();
+    void dates();
+    void errors_data();
+    void errors();
+    void menuItem();
+    void menuItemExport();
+
+private:
+    std::unique_ptr<TestEnv> m_env;
+    QString m_bio;
+    QString m_osy;
+};
+
+void TestCli::init()
+{
+    m_env = std::make_unique<TestEnv>();
+    m_bio = m_env->writeFile(QStringLiteral("anna.bio"), AnnaBio);
+    m_osy = m_env->writeFile(QStringLiteral("gruppo.osy"), GroupOsy);
+}
+
+void TestCli::cleanup()
+{
+    m_env.reset();
+}
+
+void TestCli::help()
+{
+    const Result r = runCli({QStringLiteral("--help")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Uso: ondara-cli COMANDO FILE [OPZIONI]\n")));
+    for (const char *command : {"stato", "previsioni", "settimana", "sistema", "compatibilita", "critici"})
+        QVERIFY2(r.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command))), command);
+    QVERIFY(r.out.contains(QStringLiteral("Stato di uscita: 0 riuscito, 1 file illeggibile")));
+    QVERIFY(r.err.isEmpty());
+    QCOMPARE(runCli({QStringLiteral("critici"), QStringLiteral("-h")}).out, r.out);
+
+    // Without arguments: the help on standard error, a usage exit.
+    const Result bare = runCli({});
+    QCOMPARE(bare.code, 2);
+    QVERIFY(bare.out.isEmpty());
+    QCOMPARE(bare.err, r.out);
+}
+
+// Day count 15421: physical 15421 mod 23 = 11 (sin 0.136, yesterday 0.398),
+// emotional 21 of 28 (exactly -1), intellectual 10 of 33 (0.945, yesterday
+// 0.990): all four falling.
+void TestCli::stato()
+{
+    const Result r = runCli({QStringLiteral("stato"), m_bio});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.err.isEmpty());
+    QCOMPARE(r.out, QStringLiteral("Stato del giorno di Anna\n"
+                                   "\n"
+                                   "Nome:                         Anna\n"
+                                   "Data di nascita:              25/12/1981\n"
+                                   "Data in esame per il calcolo: 15/03/2024\n"
+                                   "\n"
+                                   "Stato fisico:         1  in discesa\n"
+                                   "Stato emotivo:      -10  in discesa\n"
+                                   "Stato intellettivo:   9  in discesa\n"
+                                   "Media:                0  in discesa\n"));
+
+    const QJsonObject j = runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--json")}).json();
+    QCOMPARE(j[QStringLiteral("comando")].toString(), QStringLiteral("stato"));
+    QCOMPARE(j[QStringLiteral("nome")].toString(), QStringLiteral("Anna"));
+    QCOMPARE(j[QStringLiteral("nascita")].toString(), QStringLiteral("1981-12-25"));
+    QCOMPARE(j[QStringLiteral("data")].toString(), QStringLiteral("2024-03-15"));
+    QCOMPARE(j[QStringLiteral("giorni")].toInt(), 15421);
+    const int periods[] = {23, 28, 33};
+    const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
+    for (int k = 0; k < 4; ++k) {
+        const QJsonObject v = j[QLatin1String(keys[k])].toObject();
+        const auto value = [&](int32_t d) { return 10 * (k < 3 ? CycleValue(periods[k], d) : CycleAverage(d)); };
+        // The exact values survive JSON bit for bit.
+        QCOMPARE(v[QStringLiteral("esatto")].toDouble(), value(15421));
+        QCOMPARE(v[QStringLiteral("precedente")].toDouble(), value(15420));
+        QCOMPARE(v[QStringLiteral("valore")].toInt(), int(ScaledValue(value(15421) / 10)));
+        QCOMPARE(v[QStringLiteral("tendenza")].toString(), QStringLiteral("discesa"));
+    }
+}
+
+void TestCli::statoAgainstWindow_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QDate>("calc");
+    QTest::newRow("Anna") << QDate(1981, 12, 25) << QDate(2024, 3, 15);
+    QTest::newRow("born 23 days before") << QDate(2024, 2, 21) << QDate(2024, 3, 15);
+    QTest::newRow("before birth") << QDate(2030, 6, 1) << QDate(2024, 3, 15);
+    QTest::newRow("born on the day") << QDate(1970, 1, 1) << QDate(1970, 1, 1);
+    QTest::newRow("long ago") << QDate(1901, 7, 4) << QDate(2099, 11, 30);
+}
+
+// The state and forecast windows and the companion show the same numbers
+// and dates for the same person and day.
+void TestCli::statoAgainstWindow()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QDate, calc);
+    setPerson(QStringLiteral("Prova"), birth, calc);
+    const QString path = m_env->path(QStringLiteral("prova.bio"));
+    QVERIFY(SaveBioFile(path));
+
+    FStat stat;
+    const QJsonObject s = runCli({QStringLiteral("stato"), path, QStringLiteral("--json")}).json();
+    const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(stat.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(k + 2))->text(),
+                 QString::number(s[QLatin1String(keys[k])].toObject()[QStringLiteral("valore")].toInt()));
+
+    FPrev prev;
+    const Result text = runCli({QStringLiteral("previsioni"), path});
+    const QJsonObject p = runCli({QStringLiteral("previsioni"), path, QStringLiteral("--json")}).json();
+    const char *rows[] = {"inversione", "massimo", "minimo"};
+    for (int k = 0; k < 3; ++k) {
+        const QJsonObject row = p[QLatin1String(rows[k])].toObject();
+        const QString days = prev.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(k + 4))->text();
+        const QString date = prev.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(k + 1))->text();
+        QCOMPARE(QString::number(row[QStringLiteral("tra_giorni")].toInt()), days);
+        QCOMPARE(row[QStringLiteral("data")].toString(), iso(bio().CalcDate + days.toInt()));
+        QVERIFY2(text.out.contains(QStringLiteral("  ") + days + QStringLiteral("  ") + date + QLatin1Char('\n')),
+                 qPrintable(text.out));
+    }
+}
+
+void TestCli::previsioni()
+{
+    const Result r = runCli({QStringLiteral("previsioni"), m_bio});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("Previsioni di Anna\n"
+                                   "\n"
+                                   "Nome:                         Anna\n"
+                                   "Data di nascita:              25/12/1981\n"
+                                   "Data in esame per il calcolo: 15/03/2024\n"
+                                   "\n"
+                                   "                                  Tra giorni:  In data:\n"
+                                   "Prossima inversione (Media = 0):            1  sabato 16 marzo 2024\n"
+                                   "Prossimo massimo (Media = 10):            293  giovedì 2 gennaio 2025\n"
+                                   "Prossimo minimo (Media = -10):            673  sabato 17 gennaio 2026\n"));
+    // A given date moves the search; the JSON carries days and ISO dates.
+    const QJsonObject j = runCli({QStringLiteral("previsioni"), m_bio, QStringLiteral("--data"),
+                                  QStringLiteral("2/1/2025"), QStringLiteral("--json")})
+                              .json();
+    QCOMPARE(j[QStringLiteral("data")].toString(), QStringLiteral("2025-01-02"));
+    const QJsonObject max = j[QStringLiteral("massimo")].toObject();
+    QVERIFY(max[QStringLiteral("tra_giorni")].toInt() >= 1);
+    const int32_t c = DayCount(serial(1981, 12, 25), serial(2025, 1, 2));
+    const int found = max[QStringLiteral("tra_giorni")].toInt();
+    QCOMPARE(ScaledValue(CycleAverage(c + found)), int16_t(10));
+    for (int d = 1; d < found; ++d)
+        QVERIFY(ScaledValue(CycleAverage(c + d)) != 10);
+    QCOMPARE(max[QStringLiteral("data")].toString(), iso(serial(2025, 1, 2) + found));
+}
+
+void TestCli::settimana()
+{
+    const Result r = runCli({QStringLiteral("settimana"), m_bio});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains(QStringLiteral("Settimana: da lunedì 11 marzo 2024 a domenica 17 marzo 2024")));
+    QVERIFY(r.out.contains(QStringLiteral("\nGiorno            Metà     Fisico   Emotivo  Intellettivo  Media\n")));
+    // Friday, the calculation date: physical at 11 and 11.5 of 23 is
+    // within +-0.3 (critical), emotional at 21 of 28 is -1 (stable).
+    QVERIFY(r.out.contains(QStringLiteral("\nven 15/03/2024 *  prima    critico  stabile  ottimo        critico\n")));
+
+    const QJsonObject j = runCli({QStringLiteral("settimana"), m_bio, QStringLiteral("--json")}).json();
+    QCOMPARE(j[QStringLiteral("inizio")].toString(), QStringLiteral("2024-03-11"));
+    const QJsonArray days = j[QStringLiteral("settimana")].toArray();
+    QCOMPARE(days.size(), 7);
+    const CyclePhases monday(DayCount(serial(1981, 12, 25), serial(2024, 3, 11)));
+    std::array<WeekValues, 4> pictures;
+    for (int n = 0; n < 4; ++n)
+        pictures[n] = weekValues(monday, n);
+    const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
+    const char *classes[] = {"critico", "stabile", "ottimo"};
+    for (int i = 0; i < 7; ++i) {
+        const QJsonObject day = days[i].toObject();
+        QCOMPARE(day[QStringLiteral("data")].toString(), iso(serial(2024, 3, 11) + i));
+        QCOMPARE(day[QStringLiteral("calcolo")].toBool(), i == 4);
+        QCOMPARE(day[QStringLiteral("giorno")].toString(), weekdayAbbreviation(i + 1));
+        for (int h = 0; h < 2; ++h) {
+            const QJsonObject half = day[h == 0 ? QStringLiteral("prima_meta") : QStringLiteral("seconda_meta")].toObject();
+            for (int k = 0; k < 4; ++k) {
+                // The weekly chart's pictures: 0 the mean, 1 to 3 the cycles.
+                const double value = pictures[k == 3 ? 0 : k + 1][2 * i + h];
+                const QJsonObject cell = half[QLatin1String(keys[k])].toObject();
+                QCOMPARE(cell[QStringLiteral("valore")].toDouble(), value);
+                QCOMPARE(cell[QStringLiteral("classe")].toString(), QLatin1String(classes[DayClass(value)]));
+            }
+        }
+    }
+}
+
+void TestCli::sistema()
+{
+    const Result r = runCli({QStringLiteral("sistema"), m_osy});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Sistema \"%1\": 3 persone\n\nNome   Data di nascita\nAnna   25/12/1981\n")
+                                 .arg(m_osy)));
+    QVERIFY(r.out.contains(QStringLiteral("\nStatistiche di sistema\nStato fisico: ")));
+    QVERIFY(r.out.contains(QStringLiteral("\nPrevisione di sistema\n")));
+
+    const QJsonObject j = runCli({QStringLiteral("sistema"), m_osy, QStringLiteral("--json")}).json();
+    QCOMPARE(j[QStringLiteral("data")].toString(), QStringLiteral("2024-03-15"));
+    QCOMPARE(j[QStringLiteral("persone")].toArray().size(), 3);
+    QCOMPARE(j[QStringLiteral("persone")].toArray()[2].toObject()[QStringLiteral("nascita")].toString(),
+             QStringLiteral("1990-01-08"));
+
+    // The statistics: sums over the members in index order, then divided.
+    BiorhythmState s;
+    s.CalcDate = serial(2024, 3, 15);
+    s.SystemCount = 3;
+    s.SystemEntries = {{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                       {QStringLiteral("Marco"), serial(1981, 12, 26)},
+                       {QStringLiteral("Lia"), serial(1990, 1, 8)}};
+    double physical = 0;
+    double mean = 0;
+    for (const SystemEntry &e : s.SystemEntries) {
+        physical += 10 * CycleValue(23, DayCount(e.BirthDate, s.CalcDate));
+        mean += 10 * CycleAverage(DayCount(e.BirthDate, s.CalcDate));
+    }
+    const QJsonObject stats = j[QStringLiteral("statistiche")].toObject();
+    QCOMPARE(stats[QStringLiteral("fisico")].toObject()[QStringLiteral("esatto")].toDouble(), physical / 3);
+    QCOMPARE(stats[QStringLiteral("media")].toObject()[QStringLiteral("esatto")].toDouble(), mean / 3);
+
+    // The forecast: from the calculation date itself; "Mai" is null.
+    const QJsonObject f = j[QStringLiteral("previsione")].toObject();
+    const auto systemMean = [&](int32_t k) { return SystemMean(s, k, [](int32_t d) { return CycleAverage(d); }); };
+    const int inversion = f[QStringLiteral("inversione")].toObject()[QStringLiteral("tra_giorni")].toInt();
+    QVERIFY(systemMean(inversion - 1) * systemMean(inversion) <= 0);
+    for (int k = 0; k < inversion; ++k)
+        QVERIFY(systemMean(k - 1) * systemMean(k) > 0);
+    const SystemForecastDays plain = ForecastOfSystemPlain(SystemDayCounts(s));
+    const std::pair<const char *, std::optional<int32_t>> rows[] = {
+        {"inversione", plain.inversion}, {"massimo", plain.maximum}, {"minimo", plain.minimum}};
+    for (const auto &[key, expected] : rows) {
+        const QJsonObject row = f[QLatin1String(key)].toObject();
+        if (!expected) {
+            QVERIFY(row[QStringLiteral("tra_giorni")].isNull());
+            QVERIFY(row[QStringLiteral("data")].isNull());
+            QVERIFY(r.out.contains(QStringLiteral("Mai")));
+        } else {
+            QCOMPARE(row[QStringLiteral("tra_giorni")].toInt(), *expected);
+            QCOMPARE(row[QStringLiteral("data")].toString(), iso(s.CalcDate + *expected));
+        }
+    }
+}
+
+// A system of one person: the statistics are that person's state of the
+// day, and the forecast finds a shown 9 and -9.
+void TestCli::sistemaOfOne()
+{
+    const QString path = m_env->writeFile(
+        QStringLiteral("uno.osy"),
+        "1\r\n\"Anna\",#1981-12-25#\r\n#2024-03-15#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n65535\r\n255\r\n"
+        "65280\r\n65535\r\n");
+    const Result r = runCli({QStringLiteral("sistema"), path});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Sistema \"%1\": 1 persona\n").arg(path)));
+    const QJsonObject system = runCli({QStringLiteral("sistema"), path, QStringLiteral("--json")}).json();
+    const QJsonObject person = runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--json")}).json();
+    const QJsonObject stats = system[QStringLiteral("statistiche")].toObject();
+    for (const char *key : {"fisico", "emotivo", "intellettivo", "media"})
+        QCOMPARE(stats[QLatin1String(key)].toObject(), person[QLatin1String(key)].toObject());
+
+    const std::vector<int32_t> days{DayCount(serial(1981, 12, 25), serial(2024, 3, 15))};
+    const SystemForecastDays plain = ForecastOfSystemPlain(days);
+    QVERIFY(plain.maximum && plain.minimum);
+    const QJsonObject f = system[QStringLiteral("previsione")].toObject();
+    QCOMPARE(f[QStringLiteral("massimo")].toObject()[QStringLiteral("tra_giorni")].toInt(), *plain.maximum);
+    QCOMPARE(f[QStringLiteral("minimo")].toObject()[QStringLiteral("tra_giorni")].toInt(), *plain.minimum);
+    QVERIFY(r.out.contains(QStringLiteral("Prossimo massimo (Media = 9):     %1").arg(shortDate(serial(2024, 3, 15) + *plain.maximum))));
+}
+
+void TestCli::systemAgainstWindows_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("fixture") << GroupOsy;
+    QTest::newRow("two, one not yet born")
+        << QByteArray("2\r\n\"Ugo\",#1950-02-28#\r\n\"Eva\",#2031-07-04#\r\n#2024-03-15#\r\n");
+    QTest::newRow("four, far apart")
+        << QByteArray("4\r\n\"A\",#1901-01-01#\r\n\"B\",#1999-12-31#\r\n\"C\",#2000-01-14#\r\n"
+                      "\"D\",#1977-08-08#\r\n#2099-06-30#\r\n");
+}
+
+// The system statistics, forecast and compatibility windows and the
+// companion show the same numbers for the same system file.
+void TestCli::systemAgainstWindows()
+{
+    QFETCH(QByteArray, file);
+    const QString path = m_env->writeFile(QStringLiteral("sistema.osy"), file);
+    QCOMPARE(ReadSystemFile(path, bio()), ReadResult::Ok);
+    bio().SystemOpen = true;
+    const QJsonObject j = runCli({QStringLiteral("sistema"), path, QStringLiteral("--json")}).json();
+    const QString text = runCli({QStringLiteral("sistema"), path}).out;
+
+    FStatMed stat;
+    const QJsonObject stats = j[QStringLiteral("statistiche")].toObject();
+    const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
+    for (int k = 0; k < 4; ++k) {
+        const QJsonObject v = stats[QLatin1String(keys[k])].toObject();
+        QCOMPARE(stat.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(k + 2))->text(),
+                 QString::number(v[QStringLiteral("valore")].toInt()));
+        QCOMPARE(v[QStringLiteral("esatto")].toDouble(), stat.shown().today[size_t(k)]);
+        QCOMPARE(v[QStringLiteral("precedente")].toDouble(), stat.shown().previous[size_t(k)]);
+        QCOMPARE(v[QStringLiteral("tendenza")].toString(),
+                 stat.shown().rising(k) ? QStringLiteral("salita") : QStringLiteral("discesa"));
+    }
+
+    FPrevMed prev;
+    const QJsonObject f = j[QStringLiteral("previsione")].toObject();
+    const char *rows[] = {"inversione", "massimo", "minimo"};
+    for (int k = 0; k < 3; ++k) {
+        const QJsonValue days = f[QLatin1String(rows[k])].toObject()[QStringLiteral("tra_giorni")];
+        const QString shownDays = prev.Days()[size_t(k)]->text();
+        const QString shownDate = prev.Dates()[size_t(k)]->text();
+        QCOMPARE(days.isNull() ? QStringLiteral("Mai") : QString::number(days.toInt()), shownDays);
+        QVERIFY2(text.contains(QStringLiteral("  ") + shownDate + QStringLiteral(" ")), qPrintable(shownDate));
+    }
+
+    FComp comp;
+    int compared = 0;
+    for (int second = 0; second < bio().SystemCount; ++second) {
+        comp.Combo1->setCurrentIndex(0);
+        comp.Combo1_Click();
+        comp.Combo2->setCurrentIndex(second);
+        comp.Combo2_Click();
+        const QString first = bio().SystemEntries[0].Name;
+        const QString other = bio().SystemEntries[size_t(second)].Name;
+        const QJsonObject c = runCli({QStringLiteral("compatibilita"), path, first, other, QStringLiteral("--json")}).json();
+        QCOMPARE(c[QStringLiteral("fisica")].toDouble(), comp.compatibility().physical);
+        QCOMPARE(c[QStringLiteral("emotiva")].toDouble(), comp.compatibility().emotional);
+        QCOMPARE(c[QStringLiteral("intellettiva")].toDouble(), comp.compatibility().intellectual);
+        QCOMPARE(c[QStringLiteral("complessiva")].toDouble(), double(comp.compatibility().overall));
+        const QString out = runCli({QStringLiteral("compatibilita"), path, first, other}).out;
+        for (int n = 0; n < 4; ++n) {
+            // The window writes "Compatibilità fisica: 91,30%" on its picture.
+            const QString written = comp.pictureText(n);
+            if (written.isEmpty())
+                continue; // a person born on the calculation date counts as not chosen
+            QVERIFY2(out.contains(written.section(QLatin1Char(' '), -1) + QLatin1Char('\n')), qPrintable(written));
+            QVERIFY2(out.contains(written.section(QLatin1Char(' '), 0, -2)), qPrintable(written));
+            ++compared;
+        }
+    }
+    QVERIFY(compared >= 4);
+}
+
+void TestCli::compatibilita_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("1 day apart") << "Marco"
+                                 << "Compatibilità bioritmica tra Anna (25/12/1981) e Marco (26/12/1981): "
+                                    "1 giorno di differenza\n\n"
+                                    "Compatibilità fisica:       91,30%\n"
+                                    "Compatibilità emotiva:      92,86%\n"
+                                    "Compatibilità intellettiva: 93,94%\n"
+                                    "Compatibilità:              92,70%\n";
+    QTest::newRow("same person") << "Anna"
+                                 << "Compatibilità bioritmica tra Anna (25/12/1981) e Anna (25/12/1981): "
+                                    "0 giorni di differenza\n\n"
+                                    "Compatibilità fisica:       100,00%\n"
+                                    "Compatibilità emotiva:      100,00%\n"
+                                    "Compatibilità intellettiva: 100,00%\n"
+                                    "Compatibilità:              100,00%\n";
+}
+
+void TestCli::compatibilita()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, expected);
+    const Result r = runCli({QStringLiteral("compatibilita"), m_osy, QStringLiteral("Anna"), second});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, expected);
+
+    const QJsonObject j =
+        runCli({QStringLiteral("compatibilita"), m_osy, QStringLiteral("Anna"), second, QStringLiteral("--json")}).json();
+    const int d = j[QStringLiteral("differenza_giorni")].toInt();
+    QCOMPARE(d, second == QLatin1String("Anna") ? 0 : 1);
+    // The percentages as the formula gives them, and the shared function.
+    const double physical = std::fabs((-200 * (d % 23)) / 23.0 + 100);
+    const double emotional = std::fabs((-200 * (d % 28)) / 28.0 + 100);
+    const double intellectual = std::fabs((-200 * (d % 33)) / 33.0 + 100);
+    QCOMPARE(j[QStringLiteral("fisica")].toDouble(), physical);
+    QCOMPARE(j[QStringLiteral("emotiva")].toDouble(), emotional);
+    QCOMPARE(j[QStringLiteral("intellettiva")].toDouble(), intellectual);
+    QCOMPARE(j[QStringLiteral("complessiva")].toDouble(), double(float(((physical + emotional) + intellectual) / 3)));
+    const Compatibility shared = CompatibilityOf(serial(1981, 12, 25), second == QLatin1String("Anna")
+                                                                           ? serial(1981, 12, 25)
+                                                                           : serial(1981, 12, 26));
+    QCOMPARE(j[QStringLiteral("fisica")].toDouble(), shared.physical);
+    QCOMPARE(j[QStringLiteral("complessiva")].toDouble(), double(shared.overall));
+    QCOMPARE(j[QStringLiteral("persona2")].toObject()[QStringLiteral("nome")].toString(), second);
+}
+
+void TestCli::critici()
+{
+    // The first 100 days of Anna's life: the hand-checked days of the
+    // core test, here with their dates.
+    const Result r = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
+                             QStringLiteral("--a"), QStringLiteral("3 aprile 1982")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Giorni critici di Anna dal 25/12/1981 al 03/04/1982\n\n"
+                                            "Data di nascita: 25/12/1981\n"
+                                            "Giorni critici:  22 (21 semplici, 0 doppi, 1 tripli)\n\n"
+                                            "Data            Giorni  Tipo      Fisico            Emotivo"
+                                            "           Intellettivo\n"
+                                            "ven 25/12/1981       0  triplo    sale (1ª metà)    sale (1ª metà)"
+                                            "    sale (1ª metà)\n"
+                                            "mar 05/01/1982      11  semplice  scende (2ª metà)\n"
+                                            "ven 08/01/1982      14  semplice                    scende (1ª metà)\n")));
+    QVERIFY(r.out.endsWith(QStringLiteral("\nsab 03/04/1982      99  semplice"
+                                          "                                      sale (1ª metà)\n")));
+
+    const QJsonObject j = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da=25/12/1981"),
+                                  QStringLiteral("--a=3/4/1982"), QStringLiteral("--json")})
+                              .json();
+    QCOMPARE(j[QStringLiteral("da")].toString(), QStringLiteral("1981-12-25"));
+    QCOMPARE(j[QStringLiteral("a")].toString(), QStringLiteral("1982-04-03"));
+    const QJsonArray days = j[QStringLiteral("giorni_critici")].toArray();
+    const std::vector<CriticalDay> expected = CriticalDays(0, 99);
+    QCOMPARE(size_t(days.size()), expected.size());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QJsonObject day = days[i].toObject();
+        const CriticalDay &e = expected[size_t(i)];
+        QCOMPARE(day[QStringLiteral("giorni")].toInt(), e.dayCount);
+        QCOMPARE(day[QStringLiteral("data")].toString(), iso(serial(1981, 12, 25) + e.dayCount));
+        QCOMPARE(day[QStringLiteral("tipo")].toString(), criticalDayKind(e));
+        const QJsonArray cycles = day[QStringLiteral("cicli")].toArray();
+        QCOMPARE(cycles.size(), e.count);
+        for (int c = 0; c < e.count; ++c) {
+            const QJsonObject o = cycles[c].toObject();
+            QCOMPARE(o[QStringLiteral("ciclo")].toString(), criticalCycleName(e.crossings[size_t(c)].cycle));
+            QCOMPARE(o[QStringLiteral("periodo")].toInt(), CriticalPeriods[size_t(e.crossings[size_t(c)].cycle)]);
+            QCOMPARE(o[QStringLiteral("meta")].toString(),
+                     e.crossings[size_t(c)].secondHalf ? QStringLiteral("seconda") : QStringLiteral("prima"));
+            QCOMPARE(o[QStringLiteral("direzione")].toString(),
+                     e.crossings[size_t(c)].rising ? QStringLiteral("salita") : QStringLiteral("discesa"));
+        }
+    }
+    QCOMPARE(days[0].toObject()[QStringLiteral("tipo")].toString(), QStringLiteral("triplo"));
+
+    // Without --da and --a: 365 days from the file's calculation date.
+    const QJsonObject year = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--json")}).json();
+    QCOMPARE(year[QStringLiteral("da")].toString(), QStringLiteral("2024-03-15"));
+    QCOMPARE(year[QStringLiteral("a")].toString(), QStringLiteral("2025-03-14"));
+}
+
+// The .ics file of the companion read back by python3-icalendar: one event
+// per critical day on its date, the Italian summary, stable UIDs; and the
+// raw file keeps CR LF line ends and 75-octet lines.
+void TestCli::criticiIcs()
+{
+    const QString ics = m_env->path(QStringLiteral("anna.ics"));
+    const Result r = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
+                             QStringLiteral("--a"), QStringLiteral("1982-04-03"), QStringLiteral("--ics"), ics});
+    QCOMPARE(r.code, 0);
+    const QByteArray raw = m_env->readFile(ics);
+    QVERIFY(raw.startsWith("BEGIN:VCALENDAR\r\n"));
+    for (const QByteArray &line : raw.split('\n').mid(0, raw.count('\n'))) {
+        QVERIFY2(line.endsWith('\r'), line.constData());
+        QVERIFY2(line.size() - 1 <= 75, line.constData());
+    }
+
+    QString error;
+    const QList<QJsonObject> events = parseIcs(ics, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::vector<CriticalDay> expected = CriticalDays(0, 99);
+    QCOMPARE(size_t(events.size()), expected.size());
+    QSet<QString> uids;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const CriticalDay &e = expected[size_t(i)];
+        const QDate date = QDate(1981, 12, 25).addDays(e.dayCount);
+        QCOMPARE(events[i][QStringLiteral("start")].toString(), date.toString(Qt::ISODate));
+        QCOMPARE(events[i][QStringLiteral("end")].toString(), date.addDays(1).toString(Qt::ISODate));
+        QCOMPARE(events[i][QStringLiteral("summary")].toString(), criticalDaySummary(e, QStringLiteral("Anna")));
+        uids << events[i][QStringLiteral("uid")].toString();
+    }
+    QCOMPARE(uids.size(), events.size());
+    QCOMPARE(events[0][QStringLiteral("summary")].toString(),
+             QStringLiteral("Giorno critico triplo: fisico, emotivo e intellettivo (Anna)"));
+    QCOMPARE(events[1][QStringLiteral("summary")].toString(), QStringLiteral("Giorno critico fisico (Anna)"));
+    QVERIFY(events[1][QStringLiteral("description")].toString().contains(
+        QStringLiteral("Ciclo fisico (23 giorni): passa per lo zero in discesa, seconda metà del giorno.")));
+
+    // Another, overlapping period: the days both hold keep their UIDs.
+    const QString other = m_env->path(QStringLiteral("altro.ics"));
+    QCOMPARE(runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("1/2/1982"),
+                     QStringLiteral("--a"), QStringLiteral("30/6/1982"), QStringLiteral("--ics"), other})
+                 .code,
+             0);
+    const QList<QJsonObject> later = parseIcs(other, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    int shared = 0;
+    for (const QJsonObject &e : later)
+        shared += uids.contains(e[QStringLiteral("uid")].toString()) ? 1 : 0;
+    QCOMPARE(shared, 14); // days 42 to 99: the period starts on day 38
+}
+
+void TestCli::csv()
+{
+    const Result r = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
+                             QStringLiteral("--a"), QStringLiteral("5/1/1982"), QStringLiteral("--csv")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("Data;Giorni;Tipo;Fisico;Emotivo;Intellettivo\r\n"
+                                   "25/12/1981;0;triplo;sale (1ª metà);sale (1ª metà);sale (1ª metà)\r\n"
+                                   "05/01/1982;11;semplice;scende (2ª metà);;\r\n"));
+    const Result stato = runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--csv")});
+    QCOMPARE(stato.out, QStringLiteral("Ciclo;Valore;Tendenza\r\nStato fisico:;1;in discesa\r\n"
+                                       "Stato emotivo:;-10;in discesa\r\nStato intellettivo:;9;in discesa\r\n"
+                                       "Media:;0;in discesa\r\n"));
+    const Result week = runCli({QStringLiteral("settimana"), m_bio, QStringLiteral("--csv")});
+    QCOMPARE(week.out.count(QStringLiteral("\r\n")), 15);
+    QVERIFY(week.out.contains(QStringLiteral("\r\n15/03/2024;ven;prima;critico;stabile;ottimo;critico\r\n")));
+    const Result comp = runCli({QStringLiteral("compatibilita"), m_osy, QStringLiteral("Anna"),
+                                QStringLiteral("Marco"), QStringLiteral("--csv")});
+    QVERIFY(comp.out.contains(QStringLiteral("\r\nfisica;91,30%\r\n")));
+    const Result prev = runCli({QStringLiteral("previsioni"), m_bio, QStringLiteral("--csv")});
+    QVERIFY(prev.out.contains(QStringLiteral("\r\nmassimo;293;02/01/2025\r\n")));
+}
+
+void TestCli::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("slashes") << "25/12/1981" << QDate(1981, 12, 25);
+    QTest::newRow("two-digit year") << "05-06-85" << QDate(1985, 6, 5);
+    QTest::newRow("Italian month") << "13 novembre 1945" << QDate(1945, 11, 13);
+    QTest::newRow("English abbreviation") << "13 Nov 1945" << QDate(1945, 11, 13);
+    QTest::newRow("ISO") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("oggi") << " OGGI " << QDate::currentDate();
+}
+
+void TestCli::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    const Result r = runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--data"), text, QStringLiteral("--json")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.json()[QStringLiteral("data")].toString(), expected.toString(Qt::ISODate));
+}
+
+void TestCli::errors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString bio = QStringLiteral("@bio");
+    const QString osy = QStringLiteral("@osy");
+    QTest::newRow("missing file") << QStringList{"stato", "@missing"} << 1 << "impossibile leggere il file";
+    QTest::newRow("garbage file") << QStringList{"stato", "@garbage"} << 1 << "non contiene un bioritmo";
+    QTest::newRow("folder") << QStringList{"previsioni", "@folder"} << 1 << "impossibile leggere il file";
+    QTest::newRow("garbage system") << QStringList{"sistema", "@garbage"} << 1 << "non contiene un sistema";
+    QTest::newRow("empty system") << QStringList{"sistema", "@empty"} << 1 << "non contiene persone";
+    QTest::newRow("unknown name") << QStringList{"compatibilita", osy, "Anna", "Paolo"} << 2
+                                  << "nel sistema non c'è nessuno di nome \"Paolo\"";
+    QTest::newRow("name differs in case") << QStringList{"compatibilita", osy, "anna", "Marco"} << 2 << "\"anna\"";
+    QTest::newRow("bad date") << QStringList{"stato", bio, "--data", "31/02/2024"} << 2
+                              << "data non valida per --data: \"31/02/2024\"";
+    QTest::newRow("bad period") << QStringList{"critici", bio, "--da", "1/2/2024", "--a", "1/1/2024"} << 2
+                                << "il periodo finisce (01/01/2024) prima di cominciare (01/02/2024)";
+    QTest::newRow("unknown command") << QStringList{"grafico", bio} << 2 << "comando sconosciuto: \"grafico\"";
+    QTest::newRow("unknown option") << QStringList{"stato", bio, "--da", "1/1/2024"} << 2
+                                    << "opzione sconosciuta per stato: \"--da\"";
+    QTest::newRow("missing value") << QStringList{"stato", bio, "--data"} << 2 << "manca il valore dell'opzione --data";
+    QTest::newRow("missing file argument") << QStringList{"stato"} << 2 << "argomenti mancanti per stato";
+    QTest::newRow("extra argument") << QStringList{"stato", bio, "altro"} << 2 << "argomento di troppo per stato";
+    QTest::newRow("json and csv") << QStringList{"stato", bio, "--json", "--csv"} << 2
+                                  << "--json e --csv non si possono usare insieme";
+    QTest::newRow("csv of the system") << QStringList{"sistema", osy, "--csv"} << 2 << "--csv non è disponibile";
+    QTest::newRow("unwritable ics") << QStringList{"critici", bio, "--ics", "@folder/no/such.ics"} << 1
+                                    << "impossibile scrivere il file";
+}
+
+void TestCli::errors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    m_env->writeFile(QStringLiteral("garbage"), QByteArray("\x00\xff\x12garbage\r\n", 11));
+    m_env->writeFile(QStringLiteral("empty.osy"), "0\r\n#2024-03-15#\r\n");
+    QDir(m_env->folder()).mkdir(QStringLiteral("folder"));
+    for (QString &a : arguments) {
+        a.replace(QStringLiteral("@bio"), m_bio)
+            .replace(QStringLiteral("@osy"), m_osy)
+            .replace(QStringLiteral("@missing"), m_env->path(QStringLiteral("missing.bio")))
+            .replace(QStringLiteral("@garbage"), m_env->path(QStringLiteral("garbage")))
+            .replace(QStringLiteral("@empty"), m_env->path(QStringLiteral("empty.osy")))
+            .replace(QStringLiteral("@folder"), m_env->path(QStringLiteral("folder")));
+    }
+    const Result r = runCli(arguments);
+    QCOMPARE(r.code, code);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.startsWith(QStringLiteral("ondara-cli: ")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.err.endsWith(QLatin1Char('\n')));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+}
+
+// "Esporta giorni critici…" sits right after "&Esporta Informazioni" and
+// follows the same enabling rule.
+void TestCli::menuItem()
+{
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    MDIForm1 *frame = m_env->startMainWindow();
+    QAction *item = frame->menuItem(QStringLiteral("mnuEsportaGiorniCritici"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Esporta giorni critici…"));
+    const QList<QAction *> actions = frame->menu(QStringLiteral("mnuBioritmi"))->actions();
+    const qsizetype at = actions.indexOf(frame->menuItem(QStringLiteral("mnuEsporta")));
+    QCOMPARE(actions.indexOf(item), at + 1);
+    QCOMPARE(actions.size(), 21);
+    QCOMPARE(actions.at(at + 2)->objectName(), QStringLiteral("mnusep6"));
+
+    const auto sameAsExport = [&] {
+        QCOMPARE(item->isEnabled(), frame->menuItem(QStringLiteral("mnuEsporta"))->isEnabled());
+    };
+    QVERIFY(!item->isEnabled());
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
+    frame->ApplyNewBiorhythm();
+    QVERIFY(item->isEnabled());
+    sameAsExport();
+    m_env->prompts().answerYes().answerNo();
+    frame->mnuChiudiBioritmo_Click();
+    QVERIFY(!item->isEnabled());
+    sameAsExport();
+}
+
+// The command asks for the number of days (365 by default) and a file name,
+// adds ".ics" to a name without ending and writes the file the companion
+// writes for the same period.
+void TestCli::menuItemExport()
+{
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    MDIForm1 *frame = m_env->startMainWindow();
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), TestEnv::defaultToday());
+    frame->ApplyNewBiorhythm();
+    const QString bioPath = m_env->path(QStringLiteral("anna-oggi.bio"));
+    QVERIFY(SaveBioFile(bioPath));
+    ScriptedPrompts &p = m_env->prompts();
+
+    // Cancelled input box: nothing else is asked.
+    p.clear();
+    p.answerText(QString());
+    frame->menuItem(QStringLiteral("mnuEsportaGiorniCritici"))->trigger();
+    QCOMPARE(p.shown().size(), size_t(1));
+    QCOMPARE(p.shown()[0].kind, ScriptedPrompts::Kind::Input);
+    QCOMPARE(p.shown()[0].text, QStringLiteral("Per quanti giorni, a partire dalla data di calcolo (15/03/2024), "
+                                               "si desidera esportare i giorni critici?"));
+    QCOMPARE(p.shown()[0].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[0].extra, QStringLiteral("365"));
+
+    // A number that is not one: an error, no file dialog.
+    for (const char *wrong : {"zero", "0", "-5", "36526", "12.5"}) {
+        p.clear();
+        p.answerText(QString::fromLatin1(wrong));
+        frame->mnuEsportaGiorniCritici_Click();
+        QCOMPARE(p.shown().size(), size_t(2));
+        QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::Message);
+        QCOMPARE(p.shown()[1].text, QStringLiteral("Il numero di giorni non è valido: inserire un numero da 1 "
+                                                   "a 36525. Nessuna operazione eseguita."));
+        QCOMPARE(p.shown()[1].title, QStringLiteral("Errore"));
+    }
+
+    // Cancelled file dialog: nothing written.
+    p.clear();
+    p.answerText(QStringLiteral("30")).answerFile(QString());
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(2));
+    QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::SaveFile);
+    QCOMPARE(p.shown()[1].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[1].text, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"));
+    QCOMPARE(p.shown()[1].extra, bio().ExportDir);
+
+    // 30 days into "anna" in the export folder: "anna.ics".
+    p.clear();
+    const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("anna"));
+    p.answerText(QStringLiteral(" 30 ")).answerFile(chosen);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(3));
+    QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::Message);
+    QCOMPARE(p.shown()[2].text, QStringLiteral("File salvato"));
+    QCOMPARE(p.shown()[2].title, QStringLiteral("Ok"));
+    QVERIFY(!QFileInfo::exists(chosen));
+    const QString written = chosen + QStringLiteral(".ics");
+    QVERIFY(QFileInfo::exists(written));
+
+    QString error;
+    const QList<QJsonObject> events = parseIcs(written, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const int32_t c = DayCount(serial(1981, 12, 25), serial(2024, 3, 15));
+    const std::vector<CriticalDay> expected = CriticalDays(c, c + 29);
+    QCOMPARE(size_t(events.size()), expected.size());
+    QCOMPARE(events.first()[QStringLiteral("start")].toString(), QStringLiteral("2024-03-15"));
+    QVERIFY(events.last()[QStringLiteral("start")].toString() <= QStringLiteral("2024-04-13"));
+
+    // The same file as the companion's, but for the time stamp.
+    const QString cliPath = m_env->path(QStringLiteral("cli.ics"));
+    QCOMPARE(runCli({QStringLiteral("critici"), bioPath, QStringLiteral("--da"), QStringLiteral("15/03/2024"),
+                     QStringLiteral("--a"), QStringLiteral("13/04/2024"), QStringLiteral("--ics"), cliPath})
+                 .code,
+             0);
+    const auto withoutStamp = [&](const QString &path) {
+        QByteArrayList lines = m_env->readFile(path).split('\n');
+        lines.removeIf([](const QByteArray &l) { return l.startsWith("DTSTAMP:"); });
+        return lines;
+    };
+    QCOMPARE(withoutStamp(written), withoutStamp(cliPath));
+
+    // A file that cannot be written: the error names it.
+    p.clear();
+    const QString unwritable = m_env->path(QStringLiteral("no/such/folder/x.ics"));
+    p.answerText(QStringLiteral("365")).answerFile(unwritable);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().back().text, QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral("."));
+    QCOMPARE(p.shown().back().title, QStringLiteral("Errore"));
+    QVERIFY(p.allAnswered());
+    QCOMPARE(p.unexpected(), 0);
+}
+
+QTEST_MAIN(TestCli)
+#include "test_cli.moc"
