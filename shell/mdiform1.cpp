@@ -9,6 +9,7 @@
 #include "guide/ffaststart.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
@@ -672,6 +673,7 @@ void MDIForm1::mnuAbout_Click()
 {
     if (!ChildWindow::isOpen(m_about)) {
         m_about = new FAbout;
+        DialogParts::closeOnEscape(m_about);
         addDialog(m_about);
     }
     ChildWindow::bringToFront(m_about);

@@ -451,6 +451,34 @@ private slots:
         QCOMPARE(bio().CalcDate, 0);
     }
 
+    // Escape closes a dialog like its close box: the input dialog and the
+    // graph options go without writing anything.
+    void escapeClosesDialogs()
+    {
+        MDIForm1 *frame = startQuietly();
+        frame->mnuCalcola_Click();
+        QPointer<FIns> ins = frame->inputDialog();
+        QVERIFY(ins);
+        ins->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Bruno"));
+        ins->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("25/12/1981"));
+        QLineEdit *name = ins->findChild<QLineEdit *>(QStringLiteral("Text3"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Escape);
+        QVERIFY(!ChildWindow::isOpen(ins));
+        QCOMPARE(bio().PersonName, QString());
+
+        enter(frame);
+        FGrph *graph = frame->graphWindow(false);
+        QVERIFY(graph);
+        graph->SetOptions();
+        QPointer<FGrOpt> options = graph->options();
+        QVERIFY(options);
+        const BiorhythmState before = bio();
+        QTest::keyClick(options, Qt::Key_Escape);
+        QVERIFY(!ChildWindow::isOpen(options));
+        QCOMPARE(bio().DaysAround, before.DaysAround);
+    }
+
     // Save-as moves the biorhythm to the new file, and a name without an
     // ending gets ".bio"; a name with an ending is used as it is.
     void saveAsMovesToTheNewFile_data()
