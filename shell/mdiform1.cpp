@@ -462,6 +462,19 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
     if (fixedSize) {
         frame->setOption(QMdiSubWindow::RubberBandResize, false);
         frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // The fixed layout would shrink a minimised frame to its border (its
+        // contents are hidden then): minimised, the frame is an icon like
+        // any other, and takes the fixed size again when restored.
+        connect(frame, &QMdiSubWindow::windowStateChanged, frame, [frame](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowMinimized) {
+                frame->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+                frame->setMinimumSize(0, 0);
+                frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                frame->resize(frame->minimumSizeHint());
+            } else {
+                frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+            }
+        });
     }
     placeNewChild(frame);
     return frame;
@@ -469,6 +482,9 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
 
 QMdiSubWindow *MDIForm1::addDialog(QWidget *dialog)
 {
+    // Marked before it is placed: a dialog is short-lived, so the views
+    // opened while it stands in the frame are placed as if it were not there.
+    dialog->setProperty(DialogProperty, true);
     QMdiSubWindow *frame = addChild(dialog, true);
     frame->setWindowFlags(frame->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     return frame;
