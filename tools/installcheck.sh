@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build tree (build/ or the folder given) into a temporary prefix
 # and checks it as a desktop would use it: the tree of installed files, the
-# menu entry, the AppStream data and the file types with the freedesktop
-# tools, then starts the installed program under Xvfb with a biorhythm file,
-# opens its help with F1 and ends it. Last, cpack builds the Debian package
-# and lintian reviews it.
+# manual pages, the menu entry, the AppStream data and the file types with the
+# freedesktop tools, then starts the installed program under Xvfb with a
+# biorhythm file, opens its help with F1 and ends it. Last, cpack builds the
+# Debian package and lintian reviews it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
@@ -55,7 +55,7 @@ for size in 16 22 24 32 48 64 128 256; do
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-biorhythm.png"
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-system.png")
 done
-[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli)
+[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli share/man/man1/ondara-cli.1.gz)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
 check "installed files (- missing, + unexpected)" diff -U0 "$work/expected" "$work/installed"
@@ -69,6 +69,15 @@ pngsizes() {  # every PNG is as large as the folder it lies in says
   done
 }
 check "icon sizes" pngsizes
+
+manpages() {  # every installed manual page renders without a warning from man
+  local page warnings
+  for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "${page##*/}: $warnings"; return 1; }
+  done
+}
+check "manual pages" manpages
 
 # --- freedesktop validators ---------------------------------------------------
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/ondara.desktop"
