@@ -8,16 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
+. tools/xvfb.sh
 prefix=$work/prefix
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 passed=0
 failed=0
@@ -116,10 +108,7 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$wor
 unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 export LANG=C
 unset LC_ALL
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 
 shown() { xwininfo -root -tree 2>/dev/null | grep -q "\"$1\""; }
 waitfor() {  # waitfor <window title>: up to 10 s
