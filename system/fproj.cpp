@@ -498,8 +498,12 @@ void FProj::Command13_Click()
     BiorhythmState &s = bio();
     s.PersonName = s.SystemEntries[size_t(i)].Name;
     s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+    // Saving the member's biorhythm file says nothing about the system: its
+    // unsaved changes stay unsaved, so closing it still offers to save them.
+    const bool systemModified = s.BioModified;
     if (Host *host = Host::instance())
         host->mnuSalvaConNome_Click();
+    bio().BioModified = systemModified;
 }
 
 void FProj::Command14_Click()

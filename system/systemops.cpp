@@ -2,9 +2,13 @@
 
 #include "core/biofiles.h"
 #include "core/dates.h"
+#include "platform/childwindow.h"
 #include "platform/host.h"
 #include "platform/prompts.h"
 #include "system/fproj.h"
+#include "views/fgropt.h"
+#include "views/fgrsetopt.h"
+#include "views/fopt.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -41,8 +45,14 @@ void CloseSystem()
     s.SystemFilePath.clear();
     if (FProj *window = FProj::current())
         window->closeWithoutQuestions();
-    if (!s.PersonName.isEmpty() && host)
+    // The close-biorhythm step runs also when no member was ever loaded: it
+    // closes the options hub and forgets the system's date and display
+    // options, so nothing of the closed system acts on what comes next.
+    if (host)
         host->CloseBiorhythm();
+    // The option dialogs opened for the system write into the system only.
+    ChildWindow::close(FOpt::graphOptions());
+    ChildWindow::close(FOpt::weekOptions());
     s.SystemOpen = false;
     s.SystemCount = 0;
     s.SystemEntries.clear();

@@ -24,6 +24,8 @@
 #include "system/systemops.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
+#include "views/fgropt.h"
+#include "views/fopt.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
 
@@ -103,12 +105,14 @@ private slots:
     void exportLocksTheSystemUntilItsWindowCloses();
     void saveMemberAsBiorhythm();
     void saveAsMakesNewFileCurrent();
+    void closingLeavesNothingOfTheSystem();
 
     void compatPercentages_data();
     void compatPercentages();
     void compatNeedsBothChoices();
     void compatBornOnCalculationDate();
     void compatStaleListPosition();
+    void compatFollowsTheShownMember();
     void compatColoursAndBands();
 
     void forecastOffsetZero();
@@ -634,6 +638,18 @@ void TestSystem::saveMemberAsBiorhythm()
     QCOMPARE(bio().PersonName, QStringLiteral("Bruno"));
     QCOMPARE(bio().BirthDate, serial(1975, 6, 5));
     QVERIFY(m_env->readFile(path).startsWith("\"Bruno\",#1975-06-05#\r\n#2024-03-15#\r\n"));
+
+    // The member's file is not the system's: unsaved changes of the system
+    // stay unsaved, and closing it still offers to save them.
+    bio().BioModified = true;
+    m_env->prompts().clear();
+    m_env->prompts().answerFile(m_env->path(QStringLiteral("bruno2.bio")));
+    w->Command[13]->click();
+    QVERIFY(bio().BioModified);
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerNo();
+    QVERIFY(ChildWindow::close(w));
+    QCOMPARE(m_env->prompts().texts(), (QStringList{CloseQuestion, SaveQuestion}));
 }
 
 void TestSystem::saveAsMakesNewFileCurrent()
@@ -655,6 +671,39 @@ void TestSystem::saveAsMakesNewFileCurrent()
 }
 
 // --- compatibility -------------------------------------------------------------
+
+void TestSystem::closingLeavesNothingOfTheSystem()
+{
+    // A system opened from a file and closed again without any member having
+    // been loaded (PersonName stays empty): its options hub, its option
+    // dialogs, its date and its display options must not outlive it.
+    MDIForm1 *main = m_env->mainWindow();
+    QPointer<FProj> w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    bio().PersonName.clear();
+    bio().BirthDate = 0;
+    bio().CalcDate = serial(2030, 1, 1);
+    bio().DaysAround = -7;
+    bio().CurveColors[0] = 0x123456;
+    w->Command[10]->click();
+    QPointer<FOpt> hub = main->shared<FOpt>(Host::Shared::OptionsHub, false);
+    QVERIFY(hub);
+    hub->Command1->click();
+    QPointer<FGrOpt> options = FOpt::graphOptions();
+    QVERIFY(options);
+    m_env->prompts().answerYes();
+    QVERIFY(ChildWindow::close(w));
+    flushDeletes();
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(!ChildWindow::isOpen(hub));
+    QVERIFY(!ChildWindow::isOpen(options));
+    QCOMPARE(bio().CalcDate, DaySerial(0));
+    QCOMPARE(bio().DaysAround, int16_t(0));
+    QCOMPARE(bio().CurveColors[0], StoredColor(0xFF0000));
+    // The next biorhythm starts from today, as after any close.
+    QVERIFY(main->toolbarButton(QStringLiteral("NuovoBioritmo"))->isEnabled());
+    QVERIFY(!main->toolbarButton(QStringLiteral("Opzioni"))->isEnabled());
+}
 
 namespace {
 FComp *openCompat(MDIForm1 *main)
@@ -794,6 +843,50 @@ void TestSystem::compatStaleListPosition()
     ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(10, 10));
     for (PictureBox *pic : w->Picture1)
         QVERIFY(blank(pic));
+}
+
+void TestSystem::compatFollowsTheShownMember()
+{
+    // Removing the first of three moves the third into index 0; the lists
+    // still show the three at load. Each choice compares the person shown.
+    FProj *sys = openSystem();
+    const DaySerial anna = serial(1981, 12, 25);
+    const DaySerial bruno = serial(1975, 6, 5);
+    const DaySerial carla = serial(1981, 12, 26);
+    add(sys, QStringLiteral("Anna"), anna);
+    add(sys, QStringLiteral("Bruno"), bruno);
+    add(sys, QStringLiteral("Carla"), carla);
+    FComp *w = openCompat(m_env->mainWindow());
+    sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("Anna")));
+    m_env->prompts().answerYes();
+    sys->Command7_Click();
+    QCOMPARE(w->Combo1->itemText(2), QStringLiteral("Carla"));
+    pick(w->Combo1, 2);
+    pick(w->Combo2, 1);
+    QVERIFY(w->chosen(0) && w->chosen(1));
+    QCOMPARE(w->personDays()[0], DayCount(carla, bio().CalcDate));
+    QCOMPARE(w->compatibility().physical, CompatibilityOf(carla, bruno).physical);
+    QCOMPARE(w->pictureText(0), "Compatibilità: " + CompatibilityText(CompatibilityOf(carla, bruno).overall));
+    // Anna, shown at position 0, has left: index 0 now holds Carla, whom
+    // the list does not show there.
+    pick(w->Combo1, 0);
+    QVERIFY(!w->chosen(0));
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(w->pictureText(n), QString());
+
+    // A new system reuses the indices: the old lists compare nobody in it
+    // but the members they show.
+    m_env->prompts().answerYes().answerNo();
+    QVERIFY(ChildWindow::close(sys));
+    flushDeletes();
+    sys = openSystem();
+    add(sys, QStringLiteral("Zeno"), serial(1950, 1, 1));
+    add(sys, QStringLiteral("Bruno"), bruno + 1);
+    pick(w->Combo1, 1);
+    QCOMPARE(w->personDays()[0], DayCount(bruno + 1, bio().CalcDate));
+    pick(w->Combo2, 2);
+    QVERIFY(!w->chosen(1));
+    QCOMPARE(w->pictureText(1), QString());
 }
 
 void TestSystem::compatColoursAndBands()
