@@ -474,6 +474,7 @@ void FProj::showLockedWindow(Host::Shared which, const QString &caption)
     window->setWindowTitle(ChildWindow::literalTitle(caption));
     QObject *watched = ChildWindow::frameOf(window) ? static_cast<QObject *>(ChildWindow::frameOf(window)) : window;
     connect(watched, &QObject::destroyed, this, &FProj::releaseLock);
+    m_lockedBy = window;
     ChildWindow::bringToFront(window);
 }
 
@@ -545,6 +546,13 @@ void FProj::closeEvent(QCloseEvent *event)
                            tr("Questo comporterà la chiusura del sistema aperto attualmente. Si desidera continuare ugualmente?"),
                            tr("Conferma"))
         != Prompts::Yes) {
+        event->ignore();
+        return;
+    }
+    // The export or print window that holds the system goes first; while it
+    // is still running it refuses, and the system stays open: its run reads
+    // the members until it ends.
+    if (ChildWindow::isOpen(m_lockedBy) && !ChildWindow::close(m_lockedBy)) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/host.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -105,4 +106,6 @@ private:
     void showLockedWindow(Host::Shared which, const QString &caption);
 
     bool m_closeConfirmed = false;
+    // The export or print window the system is locked for, while it is open.
+    QPointer<QWidget> m_lockedBy;
 };

@@ -7,6 +7,7 @@
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
+#include "export/fespbio.h"
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "platform/twips.h"
@@ -30,7 +31,9 @@
 #include "views/fstat.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGroupBox>
@@ -42,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -103,6 +107,7 @@ private slots:
     void closingQuestions();
     void closingWithFailedSave();
     void exportLocksTheSystemUntilItsWindowCloses();
+    void closingWhileTheSystemIsExported();
     void saveMemberAsBiorhythm();
     void saveAsMakesNewFileCurrent();
     void closingLeavesNothingOfTheSystem();
@@ -622,6 +627,47 @@ void TestSystem::exportLocksTheSystemUntilItsWindowCloses()
         flushDeletes();
         QVERIFY(unlocked());
     }
+}
+
+void TestSystem::closingWhileTheSystemIsExported()
+{
+    // The export lets window events run between members; a close of the
+    // system then (the main window's close box stays reachable) must not
+    // empty the members under the running export.
+    MDIForm1 *main = m_env->mainWindow();
+    QPointer<FProj> w = openSystem();
+    for (const char *name : {"Anna", "Bruno", "Carla"})
+        add(w, QString::fromLatin1(name), serial(1981, 12, 25));
+    w->Command14_Click();
+    QPointer<FEspBio> exporter = main->shared<FEspBio>(Host::Shared::Export, false);
+    QVERIFY(exporter);
+    exporter->Check1->setChecked(true);
+    exporter->Combo1->setCurrentIndex(0);
+    bool asked = false;
+    QTimer::singleShot(0, main, [&] {
+        m_env->prompts().clear();
+        m_env->prompts().answerYes().answerNo();
+        main->mnuChiudiSistema_Click();
+        asked = true;
+    });
+    exporter->Command1->click();
+    QVERIFY(asked);
+    QVERIFY(bio().SystemOpen);
+    QVERIFY(ChildWindow::isOpen(w));
+    QCOMPARE(bio().SystemCount, int16_t(3));
+    QCOMPARE(m_env->prompts().texts(), QStringList{CloseQuestion});
+    QCOMPARE(QDir(bio().ExportDir).entryList(QDir::Files).size(), 3);
+
+    // Once the run is over, closing the system closes the idle export window
+    // with it.
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerNo();
+    main->mnuChiudiSistema_Click();
+    flushDeletes();
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(!exporter);
+    QVERIFY(main->toolbar()->isEnabled());
+    QVERIFY(main->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled());
 }
 
 void TestSystem::saveMemberAsBiorhythm()
