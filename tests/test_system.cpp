@@ -104,6 +104,7 @@ private slots:
     void tabsShowTheirFrames();
     void viewNodesOpenMemberWindows();
     void nodeIdentityBesidePrefixedNames();
+    void repeatedNameFromAFile();
     void closingQuestions();
     void closingWithFailedSave();
     void exportLocksTheSystemUntilItsWindowCloses();
@@ -501,6 +502,37 @@ void TestSystem::nodeIdentityBesidePrefixedNames()
     QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
     QCOMPARE(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Bioritmo di GrafAnna"));
     QCOMPARE(w->TreeView1->topLevelItem(0)->childCount(), 4);
+}
+
+void TestSystem::repeatedNameFromAFile()
+{
+    // A file written elsewhere may name a person twice; each node stays the
+    // member it was built for, in its views and in its removal.
+    const QString path = m_env->writeFile(
+        QStringLiteral("doppio.osy"),
+        "3\r\n\"Anna\",#1981-12-25#\r\n\"Anna\",#1990-01-01#\r\n\"Bruno\",#1975-06-05#\r\n#2024-03-15#\r\n");
+    MDIForm1 *main = m_env->mainWindow();
+    QVERIFY(main->OpenSystemFile(path));
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 3);
+    QTreeWidgetItem *second = w->TreeView1->topLevelItem(1);
+    w->TreeView1_NodeClick(second->child(0));
+    QCOMPARE(bio().StartDayNumber, DayCount(serial(1990, 1, 1), bio().CalcDate - 20));
+    w->TreeView1->setCurrentItem(second);
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemEntries, (std::vector<SystemEntry>{{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                                                           {QStringLiteral("Bruno"), serial(1975, 6, 5)}}));
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    // Bruno moved into the freed index; his nodes followed him.
+    w->TreeView1_NodeClick(w->TreeView1->topLevelItem(1)->child(3));
+    QCOMPARE(bio().StartDayNumber, DayCount(serial(1975, 6, 5), bio().CalcDate - 20));
+    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(1));
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemEntries, (std::vector<SystemEntry>{{QStringLiteral("Anna"), serial(1981, 12, 25)}}));
+    QCOMPARE(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Bioritmo di Anna"));
 }
 
 void TestSystem::closingQuestions()
