@@ -190,7 +190,9 @@ FProj::FProj(QWidget *parent)
 
     setMemberButtonsEnabled(false);
 
-    connect(TabStrip1, &QTabWidget::tabBarClicked, this, &FProj::TabStrip1_Click);
+    // The frames follow the selected tab, whether it was clicked or chosen
+    // from the keyboard.
+    connect(TabStrip1, &QTabWidget::currentChanged, this, &FProj::TabStrip1_Click);
     Twips::setFixedClientSize(this, 7650, 8370);
 
     // Opening puts the main window into system mode; a new system shows its

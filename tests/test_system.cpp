@@ -421,6 +421,14 @@ void TestSystem::tabsShowTheirFrames()
     QCOMPARE(visible(), (QStringList{"Frame3", "Frame4"}));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     QCOMPARE(visible(), (QStringList{"Frame1", "Frame2", "Frame4"}));
+    // The keyboard selects tabs too (the arrows on the strip): the frames
+    // follow the selected tab however it was chosen.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(w->TabStrip1->currentIndex(), 1);
+    QCOMPARE(visible(), (QStringList{"Frame4", "Frame5", "Frame6"}));
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(w->TabStrip1->currentIndex(), 2);
+    QCOMPARE(visible(), (QStringList{"Frame3", "Frame4"}));
 }
 
 void TestSystem::viewNodesOpenMemberWindows()
