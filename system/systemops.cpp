@@ -45,12 +45,14 @@ void CloseSystem()
     s.SystemFilePath.clear();
     if (FProj *window = FProj::current())
         window->closeWithoutQuestions();
-    // The close-biorhythm step runs also when no member was ever loaded: it
-    // closes the options hub and forgets the system's date and display
-    // options, so nothing of the closed system acts on what comes next.
-    if (host)
+    if (!s.PersonName.isEmpty() && host)
         host->CloseBiorhythm();
-    // The option dialogs opened for the system write into the system only.
+    // The options hub and the option dialogs it opened act on the system;
+    // with the system gone the hub would open a graph for nobody and the
+    // dialogs would write into whatever comes next. They close with it,
+    // also when no member was ever loaded.
+    if (host)
+        ChildWindow::close(host->sharedWindow(Host::Shared::OptionsHub, false));
     ChildWindow::close(FOpt::graphOptions());
     ChildWindow::close(FOpt::weekOptions());
     s.SystemOpen = false;

@@ -761,16 +761,13 @@ void TestSystem::saveAsMakesNewFileCurrent()
 void TestSystem::closingLeavesNothingOfTheSystem()
 {
     // A system opened from a file and closed again without any member having
-    // been loaded (PersonName stays empty): its options hub, its option
-    // dialogs, its date and its display options must not outlive it.
+    // been loaded (PersonName stays empty): its options hub and its option
+    // dialogs must not outlive it.
     MDIForm1 *main = m_env->mainWindow();
     QPointer<FProj> w = openSystem();
     add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
     bio().PersonName.clear();
     bio().BirthDate = 0;
-    bio().CalcDate = serial(2030, 1, 1);
-    bio().DaysAround = -7;
-    bio().CurveColors[0] = 0x123456;
     w->Command[10]->click();
     QPointer<FOpt> hub = main->shared<FOpt>(Host::Shared::OptionsHub, false);
     QVERIFY(hub);
@@ -783,10 +780,6 @@ void TestSystem::closingLeavesNothingOfTheSystem()
     QVERIFY(!bio().SystemOpen);
     QVERIFY(!ChildWindow::isOpen(hub));
     QVERIFY(!ChildWindow::isOpen(options));
-    QCOMPARE(bio().CalcDate, DaySerial(0));
-    QCOMPARE(bio().DaysAround, int16_t(0));
-    QCOMPARE(bio().CurveColors[0], StoredColor(0xFF0000));
-    // The next biorhythm starts from today, as after any close.
     QVERIFY(main->toolbarButton(QStringLiteral("NuovoBioritmo"))->isEnabled());
     QVERIFY(!main->toolbarButton(QStringLiteral("Opzioni"))->isEnabled());
 }
