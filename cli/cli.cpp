@@ -538,7 +538,7 @@ Output runCritici(const Invocation &inv)
                + QLatin1String("\n\n")
                + alignedPairs({{tr("Data di nascita:"), shortDate(s.BirthDate)},
                                {tr("Giorni critici:"),
-                                tr("%1 (%2 semplici, %3 doppi, %4 tripli)")
+                                tr("%1 (semplici: %2, doppi: %3, tripli: %4)")
                                     .arg(days.size())
                                     .arg(kinds[0])
                                     .arg(kinds[1])

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -98,6 +99,16 @@ void ReleaseSystemControls()
     }
 }
 
+void FitCheckBoxes(QWidget *window)
+{
+    for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
+        const int needed = box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box) + 2;
+        const QRect row = box->geometry();
+        if (row.height() < needed)
+            box->setGeometry(row.x(), row.y() - (needed - row.height()) / 2, row.width(), needed);
+    }
+}
+
 FEspBio::FEspBio(QWidget *parent)
     : QWidget(parent)
 {
@@ -128,6 +139,7 @@ FEspBio::FEspBio(QWidget *parent)
         {Label1, "Label1", 120, 2040, 1515, 195},
         {List1, "List1", 120, 2280, 5775, 1620},
     });
+    FitCheckBoxes(this);
     Twips::setClientSize(this, 6060, 4035);
     setFixedSize(size());
 
@@ -323,8 +335,8 @@ void FEspBio::writePage()
 {
     m_progress->setLabel(tr("Esportazione HTML in corso..."));
     m_currentFile = m_prefixPath + ExportNames::pageEnding();
-    const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), Check1->isChecked(),
-                                                        Check2->isChecked(), Os::todaySerial());
+    const auto [graph, week] = m_pageSections.value_or(std::pair(Check1->isChecked(), Check2->isChecked()));
+    const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), graph, week, Os::todaySerial());
     const bool written = writePageFile(m_currentFile, SummaryPage::bytes(run));
     m_progress->step();
     const QString item = tr("File di riepilogo di ") + bio().PersonName + tr(" --> ");

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 class FEsp;
 class QCheckBox;
@@ -35,6 +37,12 @@ public:
     // print window turns it off for the export window it drives, since the
     // system stays locked while the print window is open.
     void setReleasesSystem(bool on) { m_releasesSystem = on; }
+
+    // The sections the summary page shows, when they differ from the images
+    // the run exports: the print window keeps images that are present and
+    // still wants them on a new page. Unset, the page follows Check1 and
+    // Check2.
+    void setPageSections(bool graph, bool week) { m_pageSections = {graph, week}; }
 
     // The export type chosen in Combo1: 0 web page, 1 printing, -1 none.
     int exportType() const;
@@ -89,9 +97,15 @@ private:
     uint8_t m_weekIndex = 0;
     bool m_running = false;
     bool m_releasesSystem = true;
+    std::optional<std::pair<bool, bool>> m_pageSections;
     QPointer<FEsp> m_progress;
 };
 
 // Gives an open system back to the user after an export or print window
 // closes: the system window, the main window's "File sistemi" and the toolbar.
 void ReleaseSystemControls();
+
+// Rows of the export and print layouts are lower than a check box's box in
+// the layout font; such a check box grows around the middle of its row so
+// its box is drawn whole.
+void FitCheckBoxes(QWidget *window);

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -42,22 +43,46 @@ QString sanitised(QString prefix)
     return prefix;
 }
 
+namespace {
+
+// How many UTF-16 units of text, in whole characters, take at most the given
+// number of bytes in a file name (UTF-8).
+qsizetype fittingLength(const QString &text, qsizetype bytes)
+{
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char16_t c = text.at(i).unicode();
+        const qsizetype size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (used + size > bytes)
+            return i;
+        used += size;
+        i += pair ? 2 : 1;
+    }
+    return text.size();
+}
+
+} // namespace
+
 QString filePrefix(const BiorhythmState &state, int exportType)
 {
-    const QString date = prefixDate(state.CalcDate);
     const QString sep = QStringLiteral("_");
-    QString prefix;
+    // The names part (file base, person) and the fixed part after it.
+    QString names;
     if (state.SystemOpen) {
         const QString base = state.SystemFilePath.isEmpty() ? QStringLiteral("UntitledSystem")
                                                             : pathBase(state.SystemFilePath);
-        prefix = base + sep + state.PersonName + sep + date + sep;
+        names = base + sep + state.PersonName;
     } else {
-        const QString base = state.BioFilePath.isEmpty() ? state.PersonName : pathBase(state.BioFilePath);
-        prefix = base + sep + date + sep;
+        names = state.BioFilePath.isEmpty() ? state.PersonName : pathBase(state.BioFilePath);
     }
+    QString tail = sep + prefixDate(state.CalcDate) + sep;
     if (exportType == Printing)
-        prefix += QStringLiteral("stampa_");
-    return sanitised(prefix);
+        tail += QStringLiteral("stampa_");
+    // A name too long for a file name is cut, in whole characters, so that
+    // every file of the run can still be written.
+    names.truncate(fittingLength(names, PrefixBytes - QFile::encodeName(tail).size()));
+    return sanitised(names + tail);
 }
 
 QString prefixPath(const BiorhythmState &state, const QString &prefix)

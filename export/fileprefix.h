@@ -26,8 +26,15 @@ QString prefixDate(DaySerial date);
 // inside the folder as a visible file.
 QString sanitised(QString prefix);
 
+// The longest prefix, in bytes of a file name: with the longest ending
+// ("StatoSettimana0.png", 19 bytes) and the 19 bytes that the atomic save
+// adds to its temporary twin (".", ".ondara-", six letters, ".tmp") every
+// file name stays within the 255 bytes a file system allows.
+inline constexpr qsizetype PrefixBytes = 255 - 19 - 19;
+
 // The file prefix of the current biorhythm (or the current member of the
-// open system) for an export type, sanitised, without folder.
+// open system) for an export type, sanitised, without folder. The names in
+// it are cut at the end when the prefix would be longer than PrefixBytes.
 QString filePrefix(const BiorhythmState &state, int exportType);
 
 // ExportDir, the folder separator, then the prefix.

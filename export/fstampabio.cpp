@@ -55,6 +55,7 @@ FStampaBio::FStampaBio(QWidget *parent)
         {Command3, "Command3", 3240, 1920, 1455, 495},
         {WebBrowser1, "WebBrowser1", 5880, 480, 1455, 1455},
     });
+    FitCheckBoxes(this);
     Twips::setClientSize(this, 4800, 2535);
     setFixedSize(size());
     // The browser lies outside the client area and is never shown.
@@ -140,14 +141,26 @@ void FStampaBio::Command1_Click()
             e->Check1->setChecked(true);
         needed = true;
     }
-    if (!present(prefixPath + ExportNames::weekEnding(0)) && Check3->isChecked()) {
+    // All four weekly pictures: after a run that failed on one of them the
+    // first may be there while another is missing.
+    const auto weekPresent = [&prefixPath] {
+        for (int k = 0; k < 4; ++k)
+            if (!present(prefixPath + ExportNames::weekEnding(k)))
+                return false;
+        return true;
+    };
+    if (!weekPresent() && Check3->isChecked()) {
         if (FEspBio *e = exportWindow())
             e->Check2->setChecked(true);
         needed = true;
     }
     if (!present(prefixPath + ExportNames::pageEnding())) {
-        if (FEspBio *e = exportWindow())
+        // The new page shows what this window asks for, also the images
+        // that are present already.
+        if (FEspBio *e = exportWindow()) {
             e->Check3->setChecked(true);
+            e->setPageSections(Check2->isChecked(), Check3->isChecked());
+        }
         needed = true;
     }
 
@@ -164,9 +177,11 @@ void FStampaBio::Command1_Click()
                           tr("Sono stati rilevati degli errori durante l'esportazione.") + QStringLiteral("\r\n")
                               + tr("La stampa è stata interrotta."),
                           tr("Avviso"));
-        // The export window keeps its log, which says what went wrong.
+        // The export window keeps its log, which says what went wrong, until
+        // this window closes.
         if (exporter)
             ChildWindow::bringToFront(exporter);
+        m_failedExport = exporter;
         setWorking(false);
         return;
     }
@@ -213,6 +228,12 @@ void FStampaBio::closeEvent(QCloseEvent *event)
         return;
     }
     m_timeout.stop();
+    // The export window left open by a failed print goes with this window,
+    // before an open system is given back.
+    if (ChildWindow::isOpen(m_failedExport) && !ChildWindow::close(m_failedExport)) {
+        event->ignore();
+        return;
+    }
     if (bio().SystemOpen)
         ReleaseSystemControls();
     QWidget::closeEvent(event);

@@ -64,4 +64,6 @@ private:
     bool m_pageRequested = false;
     QUrl m_pageUrl;
     QTimer m_timeout;
+    // The export window a failed print left open to show its log.
+    QPointer<FEspBio> m_failedExport;
 };

@@ -14,6 +14,13 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// A file name as the page refers to it: "%" and "#" may stand in a file
+// name but start an escape or a fragment in a link.
+QString linked(QString fileName)
+{
+    return fileName.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('#'), QLatin1String("%23"));
+}
+
 // The Monday of the week (Monday to Sunday) that holds the date.
 DaySerial weekMonday(DaySerial date)
 {
@@ -71,7 +78,7 @@ QString pageColor(StoredColor color)
 QStringList lines(const Run &run)
 {
     const QString name = escaped(run.PersonName);
-    const QString prefix = escaped(run.Prefix);
+    const QString prefix = escaped(linked(run.Prefix));
     const bool web = run.ExportType == 0;
     const auto c = [&run](int i) { return pageColor(run.CurveColors[size_t(i)]); };
     const auto w = [&run](int i) { return pageColor(run.WeekColors[size_t(i)]); };

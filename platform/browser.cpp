@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -161,9 +162,15 @@ void Browser::preparePrinter(QPrinter &printer) const
             printer.setOutputFileName(page.absolutePath() + QLatin1Char('/') + page.completeBaseName()
                                       + QStringLiteral(".pdf"));
     }
-    // Without margins of its own the page would touch the edge of the sheet.
-    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
-        printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    // The page keeps a margin of white paper as a browser prints it: at
+    // least 15 mm on each side, more where the printer needs more. (A PDF
+    // file's own margins are only 10 points, and the page's background
+    // would reach almost to the edge of the sheet.)
+    const QMarginsF least(15, 15, 15, 15);
+    const QMarginsF own = printer.pageLayout().margins(QPageLayout::Millimeter);
+    printer.setPageMargins(QMarginsF(std::max(own.left(), least.left()), std::max(own.top(), least.top()),
+                                     std::max(own.right(), least.right()), std::max(own.bottom(), least.bottom())),
+                           QPageLayout::Millimeter);
 }
 
 void Browser::render(QPrinter *printer) const

@@ -1,6 +1,7 @@
 #include "platform/dialogparts.h"
 
 #include "core/dates.h"
+#include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -47,6 +48,30 @@ private:
     QPointer<QPushButton> m_button;
 };
 
+// Escape that no control of the dialog used closes the dialog.
+class EscapeFilter : public QObject
+{
+public:
+    explicit EscapeFilter(QWidget *dialog)
+        : QObject(dialog)
+        , m_dialog(dialog)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_dialog || event->type() != QEvent::KeyPress
+            || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        ChildWindow::close(m_dialog);
+        return true;
+    }
+
+private:
+    QWidget *m_dialog;
+};
+
 } // namespace
 
 void setDefaultButton(QWidget *window, QPushButton *button)
@@ -55,6 +80,11 @@ void setDefaultButton(QWidget *window, QPushButton *button)
         b->setAutoDefault(true);
     button->setDefault(true);
     window->installEventFilter(new EnterFilter(window, button));
+}
+
+void closeOnEscape(QWidget *dialog)
+{
+    dialog->installEventFilter(new EscapeFilter(dialog));
 }
 
 LineControl::LineControl(QWidget *parent, const QString &name, int x1, int y1, int x2, int y2,

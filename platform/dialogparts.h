@@ -19,6 +19,9 @@ namespace DialogParts {
 // auto-default button, so the focused one shows that it would be pressed.
 void setDefaultButton(QWidget *window, QPushButton *button);
 
+// Escape closes the dialog as its close box does (nothing it holds is applied).
+void closeOnEscape(QWidget *dialog);
+
 // A step that may run only once, however many ways lead to it (a dialog
 // closed twice, a window closed by a choice and by losing the focus).
 class CommitOnce

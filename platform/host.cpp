@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include "platform/dialogparts.h"
+
 #include <QWidget>
 
 namespace {
@@ -30,6 +32,7 @@ Host *Host::instance()
 
 void Host::showDialog(QWidget *dialog)
 {
+    DialogParts::closeOnEscape(dialog);
     if (Host *host = instance())
         host->addDialog(dialog);
     else

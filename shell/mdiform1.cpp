@@ -9,6 +9,7 @@
 #include "guide/ffaststart.h"
 #include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "shell/fins.h"
@@ -462,6 +463,19 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
     if (fixedSize) {
         frame->setOption(QMdiSubWindow::RubberBandResize, false);
         frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // The fixed layout would shrink a minimised frame to its border (its
+        // contents are hidden then): minimised, the frame is an icon like
+        // any other, and takes the fixed size again when restored.
+        connect(frame, &QMdiSubWindow::windowStateChanged, frame, [frame](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowMinimized) {
+                frame->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+                frame->setMinimumSize(0, 0);
+                frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                frame->resize(frame->minimumSizeHint());
+            } else {
+                frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+            }
+        });
     }
     placeNewChild(frame);
     return frame;
@@ -469,6 +483,9 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *window, bool fixedSize)
 
 QMdiSubWindow *MDIForm1::addDialog(QWidget *dialog)
 {
+    // Marked before it is placed: a dialog is short-lived, so the views
+    // opened while it stands in the frame are placed as if it were not there.
+    dialog->setProperty(DialogProperty, true);
     QMdiSubWindow *frame = addChild(dialog, true);
     frame->setWindowFlags(frame->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     return frame;
@@ -656,6 +673,7 @@ void MDIForm1::mnuAbout_Click()
 {
     if (!ChildWindow::isOpen(m_about)) {
         m_about = new FAbout;
+        DialogParts::closeOnEscape(m_about);
         addDialog(m_about);
     }
     ChildWindow::bringToFront(m_about);

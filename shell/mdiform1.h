@@ -200,6 +200,8 @@ private:
     // other, scanning from the top left; where there is none, a step below
     // and right of the newest window.
     void placeNewChild(QMdiSubWindow *frame);
+    // The property addDialog sets on the windows it puts into the frame.
+    static constexpr const char *DialogProperty = "ondaraDialog";
     bool saveBio(const QString &path);
     // A name chosen in a save dialog, with the ending of its kind added when
     // it has none (so the open dialog and the command line find it again).

@@ -188,10 +188,17 @@ void MDIForm1::rebuildWindowMenu()
 void MDIForm1::placeNewChild(QMdiSubWindow *frame)
 {
     const QRect room(QPoint(0, 0), m_area->viewport()->size());
+    const auto isDialog = [](const QMdiSubWindow *w) {
+        return w->widget() && w->widget()->property(DialogProperty).toBool();
+    };
+    // A view ignores the dialogs: they close soon (the input dialog right
+    // after opening the views) and stand above the views meanwhile. A
+    // dialog keeps clear of everything.
+    const bool placingView = !isDialog(frame);
     QList<QRect> taken;
     QMdiSubWindow *newest = nullptr;
     for (QMdiSubWindow *w : m_area->subWindowList(QMdiArea::CreationOrder)) {
-        if (w == frame || !w->isVisible() || w->isMinimized())
+        if (w == frame || !w->isVisible() || w->isMinimized() || (placingView && isDialog(w)))
             continue;
         taken << w->geometry();
         newest = w;

@@ -535,7 +535,7 @@ void TestCli::critici()
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("Giorni critici di Anna dal 25/12/1981 al 03/04/1982\n\n"
                                             "Data di nascita: 25/12/1981\n"
-                                            "Giorni critici:  22 (21 semplici, 0 doppi, 1 tripli)\n\n"
+                                            "Giorni critici:  22 (semplici: 21, doppi: 0, tripli: 1)\n\n"
                                             "Data            Giorni  Tipo      Fisico            Emotivo"
                                             "           Intellettivo\n"
                                             "ven 25/12/1981       0  triplo    sale (1ª metà)    sale (1ª metà)"

@@ -37,9 +37,12 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
@@ -136,6 +139,18 @@ int pixelsOf(const QImage &image, QRgb colour, int tolerance = 6)
                  && std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
         }
     return n;
+}
+
+// The check box's box lies wholly inside the control.
+void verifyWholeBoxes(std::initializer_list<QCheckBox *> boxes)
+{
+    for (QCheckBox *c : boxes) {
+        QStyleOptionButton option;
+        option.initFrom(c);
+        option.text = c->text();
+        const QRect box = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, c);
+        QVERIFY2(c->rect().contains(box), qPrintable(c->text()));
+    }
 }
 
 // Runs f once the next modal dialog of type T is up (within the time limit).
@@ -291,6 +306,7 @@ private slots:
     void exportForPrinting();
     void exportWeekAndPageOnly();
     void exportHostileName();
+    void exportLongName();
     void exportFailingWrites();
     void exportSecondRunReplacesPage();
     void exportHelp();
@@ -306,11 +322,14 @@ private slots:
     void printCheckBoxes();
     void printCreatesOnlyWhatIsMissing();
     void printWithoutWeek();
+    void printKeepsTheChosenSections();
+    void printAgainWithoutAPart();
     void printToPdf();
     void previewToPdf();
     void printStopsOnExportErrors();
     void printPageThatNeverLoads();
     void printUrlOfAnOddFolder();
+    void printFindsTheImagesOfAnOddName();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -388,6 +407,14 @@ void TestExport::filePrefix_data()
     QTest::newRow("parent folder") << false << "" << "../../etc" << 0 << "_._.._etc_25-12-2002_";
     QTest::newRow("hidden file") << false << "" << ".anna" << 1 << "_anna_25-12-2002_stampa_";
     QTest::newRow("system member climbing out") << true << "" << "../x" << 0 << "UntitledSystem_.._x_25-12-2002_";
+    // Names too long for a file name are cut, in whole characters, so that
+    // the longest file and its temporary twin still fit in 255 bytes.
+    QTest::newRow("long name") << false << "" << QString(150, QChar(0xE8)) << 1
+                               << QString(99, QChar(0xE8)) + QStringLiteral("_25-12-2002_stampa_");
+    QTest::newRow("long name, four-byte characters") << false << "" << QStringLiteral("\U0001F600").repeated(60) << 0
+                                                     << QStringLiteral("\U0001F600").repeated(51) + QStringLiteral("_25-12-2002_");
+    QTest::newRow("long member of a system") << true << "/u/gruppo.osy" << QString(300, QLatin1Char('m')) << 0
+                                             << QStringLiteral("gruppo_") + QString(198, QLatin1Char('m')) + QStringLiteral("_25-12-2002_");
 }
 
 void TestExport::filePrefix()
@@ -404,6 +431,7 @@ void TestExport::filePrefix()
     s.CalcDate = serialFromDate(QDate(2002, 12, 25));
     s.ExportDir = QStringLiteral("/tmp/Esportazioni");
     QCOMPARE(ExportNames::filePrefix(s, type), prefix);
+    QVERIFY(QFile::encodeName(prefix).size() <= 217);
     QCOMPARE(QFileInfo(ExportNames::prefixPath(s, prefix) + QStringLiteral("grafico.png")).absolutePath(),
              s.ExportDir);
 }
@@ -599,6 +627,9 @@ void TestExport::exportWindowOpening()
     QCOMPARE(w->Command1->text(), QStringLiteral("&Esporta"));
     QCOMPARE(w->List1->geometry(), QRect(Twips::toPixelsX(120), Twips::toPixelsY(2280), Twips::toPixelsX(5775),
                                          Twips::toPixelsY(1620)));
+    // Every check box shows its whole box, in the middle of its row.
+    verifyWholeBoxes({w->Check1, w->Check2, w->Check3});
+    QVERIFY(std::abs(w->Check3->geometry().center().y() - (Twips::toPixelsY(960) + Twips::toPixelsY(195) / 2)) <= 1);
 }
 
 void TestExport::exportCheckBoxes()
@@ -740,6 +771,20 @@ void TestExport::exportHostileName()
     QVERIFY(!page.contains("<b>"));
     // The name itself is unchanged everywhere else.
     QVERIFY(logLines(w).contains(QStringLiteral("Grafico di ../<b>Tom & Jerry</b>/.. --> Operazione eseguita correttamente")));
+}
+
+void TestExport::exportLongName()
+{
+    bio().PersonName = QString(150, QChar(0xE8));
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 1);
+    w->Command1->click();
+    QCOMPARE(w->errorCount(), 0);
+    QCOMPARE(exportFiles(), withPrefix(w->filePrefix()));
+    QVERIFY(w->filePrefix().endsWith(QStringLiteral("_15-03-2024_stampa_")));
+    const QByteArray page = m_env->readFile(w->prefixPath() + QStringLiteral("Riepilogo.html"));
+    QVERIFY(page.contains("<B>Nome: </B>" + QByteArray(150, '\xE8') + "</TD>"));
+    QVERIFY(page.contains("<IMG src=\"" + QByteArray(99, '\xE8') + "_15-03-2024_stampa_grafico.png\""));
 }
 
 void TestExport::exportFailingWrites()
@@ -977,6 +1022,7 @@ void TestExport::printCheckBoxes()
     QVERIFY(w->Check1->isChecked() && w->Check2->isChecked() && w->Check3->isChecked());
     QCOMPARE(w->size(), QSize(Twips::toPixelsX(4800), Twips::toPixelsY(2535)));
     QVERIFY(!w->WebBrowser1->isVisible());
+    verifyWholeBoxes({w->Check1, w->Check2, w->Check3});
     w->Check2->setChecked(false);
     QVERIFY(w->Check1->isChecked() && w->Check1->isEnabled());
     w->Check3->setChecked(false);
@@ -1046,6 +1092,50 @@ void TestExport::printWithoutWeek()
     QVERIFY(page.contains("<B style=\"color:#0000FF;\">Fisica</B>"));
 }
 
+void TestExport::printKeepsTheChosenSections()
+{
+    // An earlier export for printing wrote only the graph; printing graph
+    // and week adds the weekly pictures and a page that shows both.
+    FEspBio *e = openExport();
+    choose(e, true, false, false, 1);
+    e->Command1->click();
+    ChildWindow::close(e);
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    w->setPrintMode(1);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    const QString prefix = QStringLiteral("Anna_15-03-2024_stampa_");
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    const QByteArray page = m_env->readFile(QDir(bio().ExportDir).filePath(prefix + QStringLiteral("Riepilogo.html")));
+    QVERIFY(page.contains("<IMG src=\"Anna_15-03-2024_stampa_grafico.png\""));
+    QVERIFY(page.contains("StatoSettimana0.png"));
+}
+
+void TestExport::printAgainWithoutAPart()
+{
+    // A part left out stays missing; a second print of the same biorhythm
+    // uses the files there are and asks nothing.
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    w->setPrintMode(1);
+    ChildWindow::bringToFront(w);
+    for (QCheckBox *leftOut : {w->Check2, w->Check3}) {
+        QDir(bio().ExportDir).removeRecursively();
+        QVERIFY(QDir().mkpath(bio().ExportDir));
+        w->Check2->setChecked(true);
+        w->Check3->setChecked(true);
+        leftOut->setChecked(false);
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(!QFileInfo::exists(Browser::pdfOutput()) || QFile::remove(Browser::pdfOutput()));
+            w->Command1->click();
+            QTRY_VERIFY(!w->pageRequested());
+            QVERIFY2(QFileInfo(Browser::pdfOutput()).size() > 0, qPrintable(leftOut->text()));
+            QCOMPARE(m_env->prompts().texts(), QStringList());
+        }
+        QCOMPARE(exportFiles().size(), leftOut == w->Check2 ? 5 : 2);
+    }
+}
+
 void TestExport::printToPdf()
 {
     auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
@@ -1060,6 +1150,13 @@ void TestExport::printToPdf()
     QVERIFY(pixelsOf(page, qRgb(0xDD, 0xDD, 0xFF)) > page.width() * page.height() / 10);
     QVERIFY(pixelsOf(page, qRgb(0xCC, 0xCC, 0xFF)) > 1000);
     QVERIFY(pixelsOf(page, qRgb(0, 0, 0), 40) > 500);
+    // The sheet keeps a margin of white paper, as a browser prints: 12 mm
+    // on the left, right and top (pdftoppm renders at 60 dots per inch).
+    const int margin = int(12 / 25.4 * 60);
+    QCOMPARE(pixelsOf(page.copy(0, 0, margin, page.height()), qRgb(255, 255, 255), 0), margin * page.height());
+    QCOMPARE(pixelsOf(page.copy(page.width() - margin, 0, margin, page.height()), qRgb(255, 255, 255), 0),
+             margin * page.height());
+    QCOMPARE(pixelsOf(page.copy(0, 0, page.width(), margin), qRgb(255, 255, 255), 0), margin * page.width());
 }
 
 void TestExport::previewToPdf()
@@ -1102,6 +1199,20 @@ void TestExport::printStopsOnExportErrors()
     QVERIFY(e && e->isVisible());
     QVERIFY(logLines(e).contains(QStringLiteral("Stato settimanale di Anna --> Errore: creazione del file impossibile")));
     QCOMPARE(logLines(e)[0], QStringLiteral("1 errori rilevati!"));
+    // It belongs to the print window and closes with it (the system that
+    // the print window locks must not be given back while it stays open).
+    w->Command2->click();
+    QVERIFY(!ChildWindow::isOpen(e));
+
+    // Once the folder is gone a new print makes the missing picture, though
+    // the page and the first weekly picture are there.
+    QVERIFY(QDir(bio().ExportDir).rmdir(prefix + QStringLiteral("StatoSettimana2.png")));
+    w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
 }
 
 void TestExport::printPageThatNeverLoads()
@@ -1136,6 +1247,35 @@ void TestExport::printUrlOfAnOddFolder()
              QStringLiteral("Riepilogo dati bioritmici di Anna"));
     QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
     QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestExport::printFindsTheImagesOfAnOddName()
+{
+    // "#" and "%" may stand in a file name but start a fragment or an
+    // escape in a link: the page refers to the images with them escaped.
+    bio().PersonName = QStringLiteral("Anna #1 100%");
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    const QString prefix = QStringLiteral("Anna #1 100%_15-03-2024_stampa_");
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    const QByteArray page = m_env->readFile(QDir(bio().ExportDir).filePath(prefix + QStringLiteral("Riepilogo.html")));
+    QVERIFY(page.contains("<IMG src=\"Anna %231 100%25_15-03-2024_stampa_grafico.png\""));
+    QVERIFY(page.contains("<B>Nome: </B>Anna #1 100%</TD>"));
+    QTextDocument *doc = const_cast<QTextDocument *>(w->WebBrowser1->document());
+    int images = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            ++images;
+            const QString name = format.toImageFormat().name();
+            QVERIFY2(doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().width() > 100,
+                     qPrintable(name));
+        }
+    QCOMPARE(images, 5);
 }
 
 QTEST_MAIN(TestExport)

@@ -476,6 +476,12 @@ void TestGraph::manyDays()
     // their cells' colours, and the curves leave little).
     if (g.S >= 1)
         QVERIFY(barPixels(image) > plotColumns * g.A / 4);
+    // No column inside the plot shows the background: the grid lines lie on
+    // the columns the bars leave free, whether the day width is whole or not.
+    for (int y : {g.M - g.A / 2, g.M + g.A / 2}) {
+        for (int x = g.L; x <= int(g.right()); ++x)
+            QVERIFY2(image.pixel(x, y) != White, qPrintable(QStringLiteral("x %1, y %2").arg(x).arg(y)));
+    }
     for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)})
         QVERIFY2(columnsWith(colour) > plotColumns / 5, qPrintable(QString::number(colour, 16)));
 

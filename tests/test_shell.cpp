@@ -15,6 +15,7 @@
 #include "views/fstat.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -450,6 +451,34 @@ private slots:
         QCOMPARE(bio().CalcDate, 0);
     }
 
+    // Escape closes a dialog like its close box: the input dialog and the
+    // graph options go without writing anything.
+    void escapeClosesDialogs()
+    {
+        MDIForm1 *frame = startQuietly();
+        frame->mnuCalcola_Click();
+        QPointer<FIns> ins = frame->inputDialog();
+        QVERIFY(ins);
+        ins->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Bruno"));
+        ins->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("25/12/1981"));
+        QLineEdit *name = ins->findChild<QLineEdit *>(QStringLiteral("Text3"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Escape);
+        QVERIFY(!ChildWindow::isOpen(ins));
+        QCOMPARE(bio().PersonName, QString());
+
+        enter(frame);
+        FGrph *graph = frame->graphWindow(false);
+        QVERIFY(graph);
+        graph->SetOptions();
+        QPointer<FGrOpt> options = graph->options();
+        QVERIFY(options);
+        const BiorhythmState before = bio();
+        QTest::keyClick(options, Qt::Key_Escape);
+        QVERIFY(!ChildWindow::isOpen(options));
+        QCOMPARE(bio().DaysAround, before.DaysAround);
+    }
+
     // Save-as moves the biorhythm to the new file, and a name without an
     // ending gets ".bio"; a name with an ending is used as it is.
     void saveAsMovesToTheNewFile_data()
@@ -837,6 +866,32 @@ private slots:
             QVERIFY2(room.contains(w->geometry()), qPrintable(where(w)));
     }
 
+    // The usual way in: the views are opened by the input dialog's "&Ok",
+    // while the dialog itself still stands in the frame's corner. The views
+    // are placed as if it were not there (it closes at once), so they still
+    // stand side by side.
+    void viewsOpenedFromTheInputDialogDoNotCoverEachOther()
+    {
+        MDIForm1 *frame = startQuietly();
+        frame->resize(MDIForm1::defaultSize());
+        QCoreApplication::processEvents();
+        frame->mnuCalcola_Click();
+        FIns *ins = frame->inputDialog();
+        QVERIFY(ins);
+        ins->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Anna"));
+        ins->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("25/12/1981"));
+        for (const char *box : {"Check1", "Check2", "Check3", "Check4"})
+            ins->findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
+        ins->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCoreApplication::processEvents();
+        QList<QMdiSubWindow *> windows;
+        for (QMdiSubWindow *w : frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (ChildWindow::isOpen(w->widget()) && w->widget() != ins)
+                windows << w;
+        QCOMPARE(windows.size(), 4);
+        checkNoOverlap(windows);
+    }
+
     // Cascaded, every window's title bar shows: a band through the middle of
     // each title bar is not covered by the windows stacked above it.
     void cascadeShowsEveryTitleBar()
@@ -902,6 +957,40 @@ private slots:
         QCOMPARE(windows[0]->pos(), QPoint(0, 0));
         QCOMPARE(horizontal ? windows[0]->width() : windows[0]->height(),
                  horizontal ? room.width() : room.height());
+    }
+
+    // A minimised window of fixed size is an icon like the others: its
+    // title bar shows (a fixed layout would shrink it to its border once its
+    // contents are hidden), and restoring it brings back its size.
+    void minimisedFixedWindowsShowTheirTitle()
+    {
+        MDIForm1 *frame = startQuietly();
+        bio().AutoGraph = true;
+        bio().AutoStats = bio().AutoForecast = true;
+        enter(frame);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 3);
+        std::map<QMdiSubWindow *, QSize> before;
+        for (QMdiSubWindow *w : windows)
+            before[w] = w->size();
+        for (QMdiSubWindow *w : windows)
+            w->showMinimized();
+        QCoreApplication::processEvents();
+        const int iconWidth = windows[0]->width();
+        QVERIFY(iconWidth >= 100);
+        for (QMdiSubWindow *w : windows) {
+            QVERIFY2(w->width() == iconWidth && w->height() == windows[0]->height(), qPrintable(where(w)));
+        }
+        frame->mnuWinArrIco_Click();
+        checkNoOverlap(windows);
+        for (QMdiSubWindow *w : windows)
+            w->showNormal();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *w : windows)
+            QCOMPARE(w->size(), before[w]);
+        // Still fixed: tiling keeps the size of the state and forecast windows.
+        QCOMPARE(windows[1]->minimumSize(), windows[1]->maximumSize());
     }
 
     void windowMenuArrangesAndLists()

@@ -1,23 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build tree (build/ or the folder given) into a temporary prefix
 # and checks it as a desktop would use it: the tree of installed files, the
-# menu entry, the AppStream data and the file types with the freedesktop
-# tools, then starts the installed program under Xvfb with a biorhythm file,
-# opens its help with F1 and ends it. Last, cpack builds the Debian package
-# and lintian reviews it.
+# manual pages, the menu entry, the AppStream data and the file types with the
+# freedesktop tools, then starts the installed program under Xvfb with a
+# biorhythm file, opens its help with F1 and ends it. Last, cpack builds the
+# Debian package and lintian reviews it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-work=$(mktemp -d)
+. tools/xvfb.sh
 prefix=$work/prefix
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 passed=0
 failed=0
@@ -55,7 +47,7 @@ for size in 16 22 24 32 48 64 128 256; do
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-biorhythm.png"
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-system.png")
 done
-[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli)
+[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli share/man/man1/ondara-cli.1.gz)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
 check "installed files (- missing, + unexpected)" diff -U0 "$work/expected" "$work/installed"
@@ -69,6 +61,15 @@ pngsizes() {  # every PNG is as large as the folder it lies in says
   done
 }
 check "icon sizes" pngsizes
+
+manpages() {  # every installed manual page renders without a warning from man
+  local page warnings
+  for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "${page##*/}: $warnings"; return 1; }
+  done
+}
+check "manual pages" manpages
 
 # --- freedesktop validators ---------------------------------------------------
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/ondara.desktop"
@@ -107,10 +108,7 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$wor
 unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 export LANG=C
 unset LC_ALL
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 
 shown() { xwininfo -root -tree 2>/dev/null | grep -q "\"$1\""; }
 waitfor() {  # waitfor <window title>: up to 10 s

@@ -120,6 +120,10 @@ public:
 
 private:
     double y(double v) const { return g.M - g.A * v; }
+    // The pixel column of day i's grid line. The bars between two lines are
+    // placed from the same columns, so that with a real-valued day width
+    // every line still touches the bars on both sides.
+    int column(int i) const { return RoundHalfEven(g.x(i)); }
     // Days narrower than a dash are drawn as one range per pixel column.
     bool columnMode() const { return g.S < DashedDayWidth; }
 
@@ -259,7 +263,7 @@ void Painter::bars(ColumnCanvas *canvas)
     const int bottom = g.M + g.A;
     if (!canvas) {
         for (int i = 0; i < 2 * g.N; ++i)
-            p->Box(g.x(i) + 1, bottom, g.x(i + 1) - 1, top, barColor(days[i]), true);
+            p->Box(column(i) + 1, bottom, column(i + 1) - 1, top, barColor(days[i]), true);
         return;
     }
     // Narrow cells: each pixel column inside the outer grid lines takes the
@@ -315,7 +319,7 @@ void Painter::cycleCurve(int cycle, Qt::PenStyle style)
 
 void Painter::grid()
 {
-    const double right = g.right();
+    const int right = column(2 * g.N);
     const int top = g.M - g.A;
     const int bottom = g.M + g.A;
     const QString widest = QStringLiteral("00");
@@ -330,7 +334,7 @@ void Painter::grid()
     for (int i = 0; i <= 2 * g.N; ++i) {
         // The outer lines are the plot's left and right edges.
         if (i == 0 || i == 2 * g.N || onStep(i, steps.lines))
-            p->Line(g.x(i), bottom, g.x(i), top);
+            p->Line(column(i), bottom, column(i), top);
     }
 
     if (o.indexPosition != 0) {
@@ -345,7 +349,7 @@ void Painter::grid()
         for (int i = 0; i < 2 * g.N; ++i) {
             if (!onStep(i, steps.labels))
                 continue;
-            p->CurrentX = g.x(i);
+            p->CurrentX = column(i);
             p->CurrentY = labelY;
             p->ForeColor = Qt::black;
             p->Print(shortDate(o.firstDate + i).left(2));
@@ -354,7 +358,7 @@ void Painter::grid()
     }
 
     p->DrawWidth = 2;
-    const double calcX = g.x(g.N);
+    const int calcX = column(g.N);
     p->Line(calcX, bottom, calcX, top, Qt::black);
     p->Line(g.L, bottom, right, bottom, Qt::black);
     p->Line(g.L, top, right, top, Qt::black);
