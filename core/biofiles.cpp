@@ -260,7 +260,15 @@ QString temporaryName(const QString &folder, const QString &name)
     QString random(LeftoverRandomLength, Qt::Uninitialized);
     for (QChar &c : random)
         c = QLatin1Char(symbols[QRandomGenerator::global()->bounded(int(sizeof symbols - 1))]);
-    return folder + QStringLiteral("/.") + name + LeftoverMark + random + LeftoverEnd;
+    // A file name holds at most 255 bytes and the temporary twin adds 19 to
+    // the name it stands beside: a long name is cut there, in whole
+    // characters, so every name that can be saved has a twin that can be made.
+    constexpr qsizetype MaxFileNameBytes = 255;
+    const qsizetype room = MaxFileNameBytes - 1 - LeftoverMark.size() - LeftoverRandomLength - LeftoverEnd.size();
+    QString base = name;
+    while (QFile::encodeName(base).size() > room)
+        base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
+    return folder + QStringLiteral("/.") + base + LeftoverMark + random + LeftoverEnd;
 }
 
 // Reads a whole file of the program. Only a regular file is opened: a pipe

@@ -163,6 +163,7 @@ private slots:
     void oversizedFilesAreRefused();
     void savesClearOldLeftovers();
     void saveKeepsPermissionsAndLinks();
+    void longestFileNamesSave();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1152,6 +1153,29 @@ void TestCore::systemMeanSumsInIndexOrder()
     });
     QCOMPARE(seen, (QList<int32_t>{102, 9, -3}));
     QCOMPARE(mean, ((0.0 + CycleAverage(102)) + CycleAverage(9) + CycleAverage(-3)) / 3);
+}
+
+// Every name the file system takes can be saved: the temporary twin of a
+// 255-byte name (here with two-byte letters, and one cut inside a letter
+// pair) is cut to fit instead of failing the save.
+void TestCore::longestFileNamesSave()
+{
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Anna");
+    s.BirthDate = serial(1981, 12, 25);
+    for (const QString &name : {QString(251, u'a') + QStringLiteral(".bio"),
+                                QString(125, u'\u00e8') + QStringLiteral("a.bio"),
+                                QString(62, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F600"))
+                                    + QStringLiteral("abc.bio")}) {
+        QVERIFY2(QFile::encodeName(name).size() <= 255, qPrintable(QString::number(QFile::encodeName(name).size())));
+        const QString file = path(name);
+        QVERIFY(SaveBioFile(file, s));
+        BiorhythmState back;
+        QCOMPARE(ReadBioFile(file, back), ReadResult::Ok);
+        QCOMPARE(back.PersonName, QStringLiteral("Anna"));
+        QVERIFY(QFile::remove(file));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCore)
