@@ -9,6 +9,7 @@
 #include "platform/dialogparts.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
+#include "system/systemops.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -167,10 +168,17 @@ void FComp::Combo2_Click()
 
 std::optional<DaySerial> FComp::birthAt(int position) const
 {
-    const BiorhythmState &s = bio();
-    if (position < 0 || position >= s.SystemCount || size_t(position) >= s.SystemEntries.size())
+    // The lists keep the members as they were at load, but a removal moves
+    // the last member into the freed index and a new system reuses every
+    // index: the birth date is the one of the member the list shows, found
+    // by name (names are unique), or none when that member is gone.
+    if (position < 0 || position >= Combo1->count())
         return std::nullopt;
-    return s.SystemEntries[size_t(position)].BirthDate;
+    const BiorhythmState &s = bio();
+    const int16_t i = FindSystemEntry(Combo1->itemText(position), s);
+    if (i < 0)
+        return std::nullopt;
+    return s.SystemEntries[size_t(i)].BirthDate;
 }
 
 void FComp::choose(int p, int position)

@@ -64,8 +64,8 @@ protected:
 private:
     void choose(int p, int position);
     void Picture1_Resize(int n);
-    // The birth date of the entry at a list position, or nullopt when that
-    // position is no longer a member.
+    // The birth date of the member shown at a list position, or nullopt when
+    // that member has left the system.
     std::optional<DaySerial> birthAt(int position) const;
     // Computes the percentages and draws the four pictures; clears them when
     // a chosen position is no longer a member.

@@ -190,7 +190,9 @@ FProj::FProj(QWidget *parent)
 
     setMemberButtonsEnabled(false);
 
-    connect(TabStrip1, &QTabWidget::tabBarClicked, this, &FProj::TabStrip1_Click);
+    // The frames follow the selected tab, whether it was clicked or chosen
+    // from the keyboard.
+    connect(TabStrip1, &QTabWidget::currentChanged, this, &FProj::TabStrip1_Click);
     Twips::setFixedClientSize(this, 7650, 8370);
 
     // Opening puts the main window into system mode; a new system shows its
@@ -238,7 +240,7 @@ void FProj::setMemberButtonsEnabled(bool enabled)
         Command[size_t(n)]->setEnabled(enabled);
 }
 
-void FProj::addMemberNodes(const QString &name)
+void FProj::addMemberNodes(const QString &name, int16_t index)
 {
     auto *member = new QTreeWidgetItem(TreeView1);
     member->setText(0, tr("Bioritmo di ") + name);
@@ -246,6 +248,7 @@ void FProj::addMemberNodes(const QString &name)
     member->setData(0, KindRole, int(NodeKind::Member));
     member->setData(0, KeyRole, name);
     member->setData(0, MemberRole, name);
+    member->setData(0, IndexRole, int(index));
     for (const ViewNode &v : ViewNodes) {
         auto *view = new QTreeWidgetItem(member);
         view->setText(0, tr(v.text));
@@ -253,6 +256,7 @@ void FProj::addMemberNodes(const QString &name)
         view->setData(0, KindRole, int(v.kind));
         view->setData(0, KeyRole, QString::fromLatin1(v.prefix) + name);
         view->setData(0, MemberRole, name);
+        view->setData(0, IndexRole, int(index));
     }
 }
 
@@ -266,12 +270,24 @@ QTreeWidgetItem *FProj::memberNode(const QString &name) const
     return nullptr;
 }
 
+int16_t FProj::nodeMember(const QTreeWidgetItem *node) const
+{
+    // The index stored on the node, as long as it still holds the node's
+    // member; otherwise the first member of that name.
+    const BiorhythmState &s = bio();
+    const QString name = node->data(0, MemberRole).toString();
+    const int i = node->data(0, IndexRole).toInt();
+    if (i >= 0 && i < s.SystemCount && size_t(i) < s.SystemEntries.size() && s.SystemEntries[size_t(i)].Name == name)
+        return int16_t(i);
+    return FindSystemEntry(name, s);
+}
+
 void FProj::CreaDaFile()
 {
     const BiorhythmState &s = bio();
     const size_t count = std::min(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size());
     for (size_t i = 0; i < count; ++i)
-        addMemberNodes(s.SystemEntries[i].Name);
+        addMemberNodes(s.SystemEntries[i].Name, int16_t(i));
     if (s.SystemCount > 0)
         setMemberButtonsEnabled(true);
 }
@@ -291,7 +307,7 @@ void FProj::Aggiungi(const QString &name)
     s.SystemEntries.resize(size_t(s.SystemCount));
     s.SystemEntries.push_back({name, s.BirthDate});
     s.SystemCount = int16_t(s.SystemCount + 1);
-    addMemberNodes(name);
+    addMemberNodes(name, int16_t(s.SystemCount - 1));
     setMemberButtonsEnabled(true);
     ShowSystemStatus();
 }
@@ -300,9 +316,8 @@ int16_t FProj::selectedMember(const QString &invalidText)
 {
     const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
     QTreeWidgetItem *node = selected.isEmpty() ? nullptr : selected.constFirst();
-    const int16_t i = node && node->data(0, KindRole).toInt() == int(NodeKind::Member)
-                          ? FindSystemEntry(node->data(0, MemberRole).toString())
-                          : int16_t(-1);
+    const int16_t i = node && node->data(0, KindRole).toInt() == int(NodeKind::Member) ? nodeMember(node)
+                                                                                       : int16_t(-1);
     if (i < 0)
         prompts().message(this, invalidText, tr("Errore."));
     return i;
@@ -322,7 +337,7 @@ void FProj::TreeView1_NodeClick(QTreeWidgetItem *node)
         return;
     BiorhythmState &s = bio();
     const QString name = node->data(0, MemberRole).toString();
-    const int16_t i = FindSystemEntry(name, s);
+    const int16_t i = nodeMember(node);
     if (i < 0)
         return;
     s.StartDayNumber = DayCount(s.SystemEntries[size_t(i)].BirthDate, s.CalcDate - s.GraphSpan);
@@ -396,8 +411,18 @@ void FProj::Command7_Click()
     if (prompts().question(this, tr("Rimuovere il bioritmo di ") + name + tr(" ?"), tr("Conferma eliminazione"))
         != Prompts::Yes)
         return;
-    s.SystemEntries[size_t(i)] = s.SystemEntries[size_t(s.SystemCount - 1)];
-    s.SystemCount = int16_t(s.SystemCount - 1);
+    const int16_t last = int16_t(s.SystemCount - 1);
+    s.SystemEntries[size_t(i)] = s.SystemEntries[size_t(last)];
+    // The last member's nodes follow it into the freed index.
+    for (int n = 0; n < TreeView1->topLevelItemCount(); ++n) {
+        QTreeWidgetItem *member = TreeView1->topLevelItem(n);
+        if (member->data(0, IndexRole).toInt() != last)
+            continue;
+        member->setData(0, IndexRole, int(i));
+        for (int c = 0; c < member->childCount(); ++c)
+            member->child(c)->setData(0, IndexRole, int(i));
+    }
+    s.SystemCount = last;
     s.SystemEntries.resize(size_t(s.SystemCount));
     if (s.SystemCount == 0)
         setMemberButtonsEnabled(false);
@@ -474,6 +499,7 @@ void FProj::showLockedWindow(Host::Shared which, const QString &caption)
     window->setWindowTitle(ChildWindow::literalTitle(caption));
     QObject *watched = ChildWindow::frameOf(window) ? static_cast<QObject *>(ChildWindow::frameOf(window)) : window;
     connect(watched, &QObject::destroyed, this, &FProj::releaseLock);
+    m_lockedBy = window;
     ChildWindow::bringToFront(window);
 }
 
@@ -498,8 +524,12 @@ void FProj::Command13_Click()
     BiorhythmState &s = bio();
     s.PersonName = s.SystemEntries[size_t(i)].Name;
     s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+    // Saving the member's biorhythm file says nothing about the system: its
+    // unsaved changes stay unsaved, so closing it still offers to save them.
+    const bool systemModified = s.BioModified;
     if (Host *host = Host::instance())
         host->mnuSalvaConNome_Click();
+    bio().BioModified = systemModified;
 }
 
 void FProj::Command14_Click()
@@ -541,6 +571,13 @@ void FProj::closeEvent(QCloseEvent *event)
                            tr("Questo comporterà la chiusura del sistema aperto attualmente. Si desidera continuare ugualmente?"),
                            tr("Conferma"))
         != Prompts::Yes) {
+        event->ignore();
+        return;
+    }
+    // The export or print window that holds the system goes first; while it
+    // is still running it refuses, and the system stays open: its run reads
+    // the members until it ends.
+    if (ChildWindow::isOpen(m_lockedBy) && !ChildWindow::close(m_lockedBy)) {
         event->ignore();
         return;
     }

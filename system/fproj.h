@@ -3,6 +3,7 @@
 #include "platform/host.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +31,9 @@ public:
     static constexpr int KindRole = Qt::UserRole;       // NodeKind as int
     static constexpr int KeyRole = Qt::UserRole + 1;    // the node's key text
     static constexpr int MemberRole = Qt::UserRole + 2; // the member's name
+    // The member's index in SystemEntries: names are unique in a system the
+    // window builds, but a file written elsewhere may repeat one.
+    static constexpr int IndexRole = Qt::UserRole + 3;
 
     explicit FProj(QWidget *parent = nullptr);
     ~FProj() override;
@@ -89,8 +93,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void addMemberNodes(const QString &name);
+    void addMemberNodes(const QString &name, int16_t index);
     void setMemberButtonsEnabled(bool enabled);
+    // The index in SystemEntries of the member a node belongs to, or -1.
+    int16_t nodeMember(const QTreeWidgetItem *node) const;
     // The member index of the selected node when it is a member node, or -1
     // after showing the invalid-selection message with the given text.
     int16_t selectedMember(const QString &invalidText);
@@ -105,4 +111,6 @@ private:
     void showLockedWindow(Host::Shared which, const QString &caption);
 
     bool m_closeConfirmed = false;
+    // The export or print window the system is locked for, while it is open.
+    QPointer<QWidget> m_lockedBy;
 };

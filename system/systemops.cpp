@@ -2,9 +2,13 @@
 
 #include "core/biofiles.h"
 #include "core/dates.h"
+#include "platform/childwindow.h"
 #include "platform/host.h"
 #include "platform/prompts.h"
 #include "system/fproj.h"
+#include "views/fgropt.h"
+#include "views/fgrsetopt.h"
+#include "views/fopt.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -43,6 +47,14 @@ void CloseSystem()
         window->closeWithoutQuestions();
     if (!s.PersonName.isEmpty() && host)
         host->CloseBiorhythm();
+    // The options hub and the option dialogs it opened act on the system;
+    // with the system gone the hub would open a graph for nobody and the
+    // dialogs would write into whatever comes next. They close with it,
+    // also when no member was ever loaded.
+    if (host)
+        ChildWindow::close(host->sharedWindow(Host::Shared::OptionsHub, false));
+    ChildWindow::close(FOpt::graphOptions());
+    ChildWindow::close(FOpt::weekOptions());
     s.SystemOpen = false;
     s.SystemCount = 0;
     s.SystemEntries.clear();

@@ -7,6 +7,7 @@
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
+#include "export/fespbio.h"
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "platform/twips.h"
@@ -24,11 +25,15 @@
 #include "system/systemops.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
+#include "views/fgropt.h"
+#include "views/fopt.h"
 #include "views/fprev.h"
 #include "views/fstat.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGroupBox>
@@ -40,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -98,17 +104,21 @@ private slots:
     void tabsShowTheirFrames();
     void viewNodesOpenMemberWindows();
     void nodeIdentityBesidePrefixedNames();
+    void repeatedNameFromAFile();
     void closingQuestions();
     void closingWithFailedSave();
     void exportLocksTheSystemUntilItsWindowCloses();
+    void closingWhileTheSystemIsExported();
     void saveMemberAsBiorhythm();
     void saveAsMakesNewFileCurrent();
+    void closingLeavesNothingOfTheSystem();
 
     void compatPercentages_data();
     void compatPercentages();
     void compatNeedsBothChoices();
     void compatBornOnCalculationDate();
     void compatStaleListPosition();
+    void compatFollowsTheShownMember();
     void compatColoursAndBands();
 
     void forecastOffsetZero();
@@ -411,6 +421,14 @@ void TestSystem::tabsShowTheirFrames()
     QCOMPARE(visible(), (QStringList{"Frame3", "Frame4"}));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     QCOMPARE(visible(), (QStringList{"Frame1", "Frame2", "Frame4"}));
+    // The keyboard selects tabs too (the arrows on the strip): the frames
+    // follow the selected tab however it was chosen.
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(w->TabStrip1->currentIndex(), 1);
+    QCOMPARE(visible(), (QStringList{"Frame4", "Frame5", "Frame6"}));
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(w->TabStrip1->currentIndex(), 2);
+    QCOMPARE(visible(), (QStringList{"Frame3", "Frame4"}));
 }
 
 void TestSystem::viewNodesOpenMemberWindows()
@@ -492,6 +510,37 @@ void TestSystem::nodeIdentityBesidePrefixedNames()
     QCOMPARE(w->TreeView1->topLevelItemCount(), 1);
     QCOMPARE(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Bioritmo di GrafAnna"));
     QCOMPARE(w->TreeView1->topLevelItem(0)->childCount(), 4);
+}
+
+void TestSystem::repeatedNameFromAFile()
+{
+    // A file written elsewhere may name a person twice; each node stays the
+    // member it was built for, in its views and in its removal.
+    const QString path = m_env->writeFile(
+        QStringLiteral("doppio.osy"),
+        "3\r\n\"Anna\",#1981-12-25#\r\n\"Anna\",#1990-01-01#\r\n\"Bruno\",#1975-06-05#\r\n#2024-03-15#\r\n");
+    MDIForm1 *main = m_env->mainWindow();
+    QVERIFY(main->OpenSystemFile(path));
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 3);
+    QTreeWidgetItem *second = w->TreeView1->topLevelItem(1);
+    w->TreeView1_NodeClick(second->child(0));
+    QCOMPARE(bio().StartDayNumber, DayCount(serial(1990, 1, 1), bio().CalcDate - 20));
+    w->TreeView1->setCurrentItem(second);
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemEntries, (std::vector<SystemEntry>{{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                                                           {QStringLiteral("Bruno"), serial(1975, 6, 5)}}));
+    QCOMPARE(w->TreeView1->topLevelItemCount(), 2);
+    // Bruno moved into the freed index; his nodes followed him.
+    w->TreeView1_NodeClick(w->TreeView1->topLevelItem(1)->child(3));
+    QCOMPARE(bio().StartDayNumber, DayCount(serial(1975, 6, 5), bio().CalcDate - 20));
+    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(1));
+    m_env->prompts().answerYes();
+    w->Command7_Click();
+    QCOMPARE(bio().SystemEntries, (std::vector<SystemEntry>{{QStringLiteral("Anna"), serial(1981, 12, 25)}}));
+    QCOMPARE(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Bioritmo di Anna"));
 }
 
 void TestSystem::closingQuestions()
@@ -620,6 +669,47 @@ void TestSystem::exportLocksTheSystemUntilItsWindowCloses()
     }
 }
 
+void TestSystem::closingWhileTheSystemIsExported()
+{
+    // The export lets window events run between members; a close of the
+    // system then (the main window's close box stays reachable) must not
+    // empty the members under the running export.
+    MDIForm1 *main = m_env->mainWindow();
+    QPointer<FProj> w = openSystem();
+    for (const char *name : {"Anna", "Bruno", "Carla"})
+        add(w, QString::fromLatin1(name), serial(1981, 12, 25));
+    w->Command14_Click();
+    QPointer<FEspBio> exporter = main->shared<FEspBio>(Host::Shared::Export, false);
+    QVERIFY(exporter);
+    exporter->Check1->setChecked(true);
+    exporter->Combo1->setCurrentIndex(0);
+    bool asked = false;
+    QTimer::singleShot(0, main, [&] {
+        m_env->prompts().clear();
+        m_env->prompts().answerYes().answerNo();
+        main->mnuChiudiSistema_Click();
+        asked = true;
+    });
+    exporter->Command1->click();
+    QVERIFY(asked);
+    QVERIFY(bio().SystemOpen);
+    QVERIFY(ChildWindow::isOpen(w));
+    QCOMPARE(bio().SystemCount, int16_t(3));
+    QCOMPARE(m_env->prompts().texts(), QStringList{CloseQuestion});
+    QCOMPARE(QDir(bio().ExportDir).entryList(QDir::Files).size(), 3);
+
+    // Once the run is over, closing the system closes the idle export window
+    // with it.
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerNo();
+    main->mnuChiudiSistema_Click();
+    flushDeletes();
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(!exporter);
+    QVERIFY(main->toolbar()->isEnabled());
+    QVERIFY(main->menu(QStringLiteral("mnuFile"))->menuAction()->isEnabled());
+}
+
 void TestSystem::saveMemberAsBiorhythm()
 {
     FProj *w = openSystem();
@@ -634,6 +724,18 @@ void TestSystem::saveMemberAsBiorhythm()
     QCOMPARE(bio().PersonName, QStringLiteral("Bruno"));
     QCOMPARE(bio().BirthDate, serial(1975, 6, 5));
     QVERIFY(m_env->readFile(path).startsWith("\"Bruno\",#1975-06-05#\r\n#2024-03-15#\r\n"));
+
+    // The member's file is not the system's: unsaved changes of the system
+    // stay unsaved, and closing it still offers to save them.
+    bio().BioModified = true;
+    m_env->prompts().clear();
+    m_env->prompts().answerFile(m_env->path(QStringLiteral("bruno2.bio")));
+    w->Command[13]->click();
+    QVERIFY(bio().BioModified);
+    m_env->prompts().clear();
+    m_env->prompts().answerYes().answerNo();
+    QVERIFY(ChildWindow::close(w));
+    QCOMPARE(m_env->prompts().texts(), (QStringList{CloseQuestion, SaveQuestion}));
 }
 
 void TestSystem::saveAsMakesNewFileCurrent()
@@ -655,6 +757,32 @@ void TestSystem::saveAsMakesNewFileCurrent()
 }
 
 // --- compatibility -------------------------------------------------------------
+
+void TestSystem::closingLeavesNothingOfTheSystem()
+{
+    // A system opened from a file and closed again without any member having
+    // been loaded (PersonName stays empty): its options hub and its option
+    // dialogs must not outlive it.
+    MDIForm1 *main = m_env->mainWindow();
+    QPointer<FProj> w = openSystem();
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    bio().PersonName.clear();
+    bio().BirthDate = 0;
+    w->Command[10]->click();
+    QPointer<FOpt> hub = main->shared<FOpt>(Host::Shared::OptionsHub, false);
+    QVERIFY(hub);
+    hub->Command1->click();
+    QPointer<FGrOpt> options = FOpt::graphOptions();
+    QVERIFY(options);
+    m_env->prompts().answerYes();
+    QVERIFY(ChildWindow::close(w));
+    flushDeletes();
+    QVERIFY(!bio().SystemOpen);
+    QVERIFY(!ChildWindow::isOpen(hub));
+    QVERIFY(!ChildWindow::isOpen(options));
+    QVERIFY(main->toolbarButton(QStringLiteral("NuovoBioritmo"))->isEnabled());
+    QVERIFY(!main->toolbarButton(QStringLiteral("Opzioni"))->isEnabled());
+}
 
 namespace {
 FComp *openCompat(MDIForm1 *main)
@@ -794,6 +922,50 @@ void TestSystem::compatStaleListPosition()
     ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(10, 10));
     for (PictureBox *pic : w->Picture1)
         QVERIFY(blank(pic));
+}
+
+void TestSystem::compatFollowsTheShownMember()
+{
+    // Removing the first of three moves the third into index 0; the lists
+    // still show the three at load. Each choice compares the person shown.
+    FProj *sys = openSystem();
+    const DaySerial anna = serial(1981, 12, 25);
+    const DaySerial bruno = serial(1975, 6, 5);
+    const DaySerial carla = serial(1981, 12, 26);
+    add(sys, QStringLiteral("Anna"), anna);
+    add(sys, QStringLiteral("Bruno"), bruno);
+    add(sys, QStringLiteral("Carla"), carla);
+    FComp *w = openCompat(m_env->mainWindow());
+    sys->TreeView1->setCurrentItem(sys->memberNode(QStringLiteral("Anna")));
+    m_env->prompts().answerYes();
+    sys->Command7_Click();
+    QCOMPARE(w->Combo1->itemText(2), QStringLiteral("Carla"));
+    pick(w->Combo1, 2);
+    pick(w->Combo2, 1);
+    QVERIFY(w->chosen(0) && w->chosen(1));
+    QCOMPARE(w->personDays()[0], DayCount(carla, bio().CalcDate));
+    QCOMPARE(w->compatibility().physical, CompatibilityOf(carla, bruno).physical);
+    QCOMPARE(w->pictureText(0), "Compatibilità: " + CompatibilityText(CompatibilityOf(carla, bruno).overall));
+    // Anna, shown at position 0, has left: index 0 now holds Carla, whom
+    // the list does not show there.
+    pick(w->Combo1, 0);
+    QVERIFY(!w->chosen(0));
+    for (int n = 0; n < 4; ++n)
+        QCOMPARE(w->pictureText(n), QString());
+
+    // A new system reuses the indices: the old lists compare nobody in it
+    // but the members they show.
+    m_env->prompts().answerYes().answerNo();
+    QVERIFY(ChildWindow::close(sys));
+    flushDeletes();
+    sys = openSystem();
+    add(sys, QStringLiteral("Zeno"), serial(1950, 1, 1));
+    add(sys, QStringLiteral("Bruno"), bruno + 1);
+    pick(w->Combo1, 1);
+    QCOMPARE(w->personDays()[0], DayCount(bruno + 1, bio().CalcDate));
+    pick(w->Combo2, 2);
+    QVERIFY(!w->chosen(1));
+    QCOMPARE(w->pictureText(1), QString());
 }
 
 void TestSystem::compatColoursAndBands()
