@@ -124,6 +124,7 @@ private slots:
     void dayLabels_data();
     void dayLabels();
     void rightClick();
+    void datesStayThoseOfTheCurves();
     void smallWindowAndShortSpan();
     void hiddenWindowSizedForExport();
     void manyDays_data();
@@ -286,6 +287,23 @@ void TestGraph::dayLabels()
             QVERIFY2((found > 0) == expected,
                      qPrintable(QStringLiteral("band %1 cell %2: %3").arg(band).arg(i).arg(found)));
         }
+    }
+}
+
+// A window keeps the calculation date it was drawn for: a member's graph
+// left open while the system's date moves, or after the system closed,
+// labels its curves with their own days.
+void TestGraph::datesStayThoseOfTheCurves()
+{
+    FGrph *w = openGraph();
+    const DaySerial calc = bio().CalcDate;
+    const QStringList before = w->popUpCaptions(RoundHalfEven(w->graphGeometry().x(w->graphGeometry().N)));
+    for (const DaySerial moved : {DaySerial(calc + 40), DaySerial(0)}) {
+        bio().CalcDate = moved;
+        w->resize(w->size() + QSize(30, 20));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->Text1->text(), longDate(calc));
+        QCOMPARE(w->popUpCaptions(RoundHalfEven(w->graphGeometry().x(w->graphGeometry().N))), before);
     }
 }
 

@@ -86,6 +86,10 @@ FGrph::FGrph(QWidget *parent)
     const BiorhythmState &s = bio();
     m_localDaysAround = s.DaysAround;
     m_firstDayNumber = s.StartDayNumber - s.DaysAround;
+    // The dates stay those of the curves: a member's graph left open while
+    // the system's calculation date moves (or after the system closed) keeps
+    // the days it was drawn for.
+    m_calcDate = s.CalcDate;
     for (int i = 0; i < 5; ++i)
         m_localVisible[i] = s.CurveVisible[i];
     m_localIndexPosition = s.IndexPosition;
@@ -324,7 +328,7 @@ QStringList FGrph::popUpCaptions(int x) const
     const int j = g.dayAt(x);
     if (j < 0)
         return {};
-    const DaySerial date = bio().CalcDate - g.N + j;
+    const DaySerial date = m_calcDate - g.N + j;
     const int32_t d = firstDrawnDay() + j;
     return {
         tr("Giorno ") + shortDate(date),
@@ -376,7 +380,7 @@ void FGrph::Form_Resize()
     if (pictureWidth > 0 && pictureHeight > 0)
         Picture1->setBounds(mx, my, pictureWidth, pictureHeight);
 
-    const DaySerial calc = bio().CalcDate;
+    const DaySerial calc = m_calcDate;
     Text1->setText(longDate(calc));
     Text2->setText(longDate(calc - n));
     Text3->setText(longDate(calc + n));
@@ -469,7 +473,7 @@ void FGrph::DrawGraph()
     options.visible = m_localVisible;
     options.colors = m_localColors;
     options.indexPosition = m_localIndexPosition;
-    options.firstDate = bio().CalcDate - m_geometry.N;
+    options.firstDate = m_calcDate - m_geometry.N;
     const int32_t first = firstDrawnDay();
     if (m_days.empty() || m_daysFrom != first || m_days.size() != size_t(2 * m_geometry.N + 1)) {
         m_days = curveDays(PersonCurves(first), m_geometry.N);

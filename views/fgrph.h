@@ -102,6 +102,8 @@ private:
     int16_t m_localDaysAround = 0;
     uint8_t m_localIndexPosition = 2;
     std::array<StoredColor, 4> m_localColors{};
+    // The calculation date the window was loaded for.
+    DaySerial m_calcDate = 0;
     // The day count of CalcDate - (LocalDaysAround + GraphSpan).
     int32_t m_firstDayNumber = 0;
     Geometry m_geometry;
