@@ -251,12 +251,15 @@ bool FEspBio::Command1_Click()
     m_errorCount = 0;
     List1->clear();
     if (wholeSystem) {
-        const int16_t count = int16_t(std::min<size_t>(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size()));
-        startProgress(int32_t(count) * stepCount());
-        for (int16_t i = 0; i < count; ++i) {
+        // The members as they are when the run starts: events run between
+        // the files, and nothing they do to the system may reach the loop.
+        const size_t count = std::min<size_t>(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size());
+        const std::vector<SystemEntry> members(s.SystemEntries.begin(), s.SystemEntries.begin() + ptrdiff_t(count));
+        startProgress(int32_t(members.size()) * stepCount());
+        for (const SystemEntry &member : members) {
             // The member becomes the current biorhythm.
-            s.PersonName = s.SystemEntries[size_t(i)].Name;
-            s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+            s.PersonName = member.Name;
+            s.BirthDate = member.BirthDate;
             s.StartDayNumber = ComputeStartDayNumber(s);
             prepareFiles();
             letEventsRun();

@@ -315,6 +315,7 @@ private slots:
     void systemExport_data();
     void systemExport();
     void systemExportEmpty();
+    void systemChangedDuringTheRun();
     void closingReleasesTheSystem();
     void fromTheSystemWindow();
 
@@ -907,6 +908,29 @@ void TestExport::systemExportEmpty()
     QCOMPARE(w->progressWindow()->ProgressBar1->maximum(), 1);
     QCOMPARE(logLines(w), QStringList{QStringLiteral("0 errori rilevati!")});
     QVERIFY(exportFiles().isEmpty());
+}
+
+// Events run between the files of a system run: members removed meanwhile
+// do not reach the run, which exports the members it started with.
+void TestExport::systemChangedDuringTheRun()
+{
+    BiorhythmState &s = bio();
+    s.SystemOpen = true;
+    s.SystemEntries = {{QStringLiteral("Anna"), serialFromDate(QDate(1981, 12, 25))},
+                       {QStringLiteral("Bruno"), serialFromDate(QDate(1975, 6, 1))}};
+    s.SystemCount = 2;
+    s.SystemExportMode = true;
+    FEspBio *w = openExport();
+    choose(w, true, false, false, 0);
+    QTimer::singleShot(0, [] {
+        bio().SystemEntries.clear();
+        bio().SystemEntries.shrink_to_fit();
+        bio().SystemCount = 0;
+    });
+    w->Command1->click();
+    const QStringList log = logLines(w);
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log[2], QStringLiteral("Grafico di Bruno --> Operazione eseguita correttamente"));
 }
 
 void TestExport::closingReleasesTheSystem()
