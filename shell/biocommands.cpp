@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "shell/fins.h"
 #include "system/fproj.h"
+#include "system/systemops.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -43,8 +44,11 @@ void MDIForm1::ApplyNewBiorhythm()
     BiorhythmState &s = bio();
     s.StartDayNumber = ComputeStartDayNumber(s);
     if (s.SystemOpen) {
-        // The person joins the open system through the system window.
+        // The person joins the open system through the system window. The
+        // input dialog may have moved the calculation date even when the
+        // name is refused, so the panels are written again either way.
         systemWindow(true)->Aggiungi(s.PersonName);
+        ShowSystemStatus();
         return;
     }
     setPanelText(1, tr("Nome: ") + s.PersonName);

@@ -138,6 +138,7 @@ private slots:
     void helpAndClose();
 
     void systemRoundTripThroughTheWindow();
+    void refusedPersonStillShowsTheDate();
     void systemFromTheCommandLine();
     void invalidSystemFileChangesNothing();
     void existingBiorhythmJoins();
@@ -1406,6 +1407,28 @@ void TestSystem::systemRoundTripThroughTheWindow()
     QCOMPARE(main->panelText(2), QStringLiteral("2 bioritmi nel sistema"));
     // Saved on the same day: no question about the date.
     QCOMPARE(m_env->prompts().texts(), QStringList());
+}
+
+// The input dialog writes the calculation date before the system window
+// sees the name; when the name is refused the panels still show the date the
+// system now has.
+void TestSystem::refusedPersonStillShowsTheDate()
+{
+    MDIForm1 *main = m_env->mainWindow();
+    main->mnuNuovoSistema_Click();
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    w->Command[1]->click();
+    typePerson(QStringLiteral("Anna"), QStringLiteral("25/12/1981"));
+    w->Command[1]->click();
+    inputDialog()->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("01/01/2030"));
+    m_env->prompts().clear();
+    typePerson(QStringLiteral("Anna"), QStringLiteral("05/06/1975"));
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("Esiste già un bioritmo relativo a questo nome. Nessuna azione compiuta.")});
+    QCOMPARE(bio().SystemCount, int16_t(1));
+    QCOMPARE(shortDate(bio().CalcDate), QStringLiteral("01/01/2030"));
+    QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 01/01/2030"));
 }
 
 void TestSystem::systemFromTheCommandLine()
