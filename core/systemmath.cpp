@@ -388,6 +388,12 @@ QString CompatibilityText(double percent)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(percent, 'f', 2) + QLatin1Char('%');
 }
 
+int CompatBandChannel(int period, double x, int d)
+{
+    const int s = RoundHalfEven(std::sin(CycleConstant / period * (x + d)));
+    return RoundHalfEven(((s + 10) * 255) / 20.0);
+}
+
 StoredColor SecondPersonColor(StoredColor first)
 {
     return StoredColor(std::max<int64_t>(int64_t(first) - 50, 0));

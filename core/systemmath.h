@@ -127,6 +127,11 @@ Compatibility CompatibilityOf(DaySerial firstBirth, DaySerial secondBirth);
 // then "%" ("91,30%"). A float is formatted from its stored value.
 QString CompatibilityText(double percent);
 
+// One channel of a compatibility chart's background band for day step d:
+// round((round(sin(k(P) * (x + d))) + 10) * 255 / 20), both roundings half
+// to even, so 115, 128 or 140. x is the chart's phase value for the period.
+int CompatBandChannel(int period, double x, int d);
+
 // The colour of the second person's curve: the first person's colour value
 // minus 50 (borrowing across the bytes), never below 0.
 StoredColor SecondPersonColor(StoredColor first);

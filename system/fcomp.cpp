@@ -29,18 +29,6 @@ const char *const Captions[] = {
     QT_TRANSLATE_NOOP("FComp", "Compatibilità intellettiva: "),
 };
 
-double stepConstant(int period)
-{
-    return CycleConstant / period;
-}
-
-// One channel of a background band: 115, 128 or 140 as the sine is -1, 0 or 1.
-int bandChannel(double k, double x, int d)
-{
-    const int s = RoundHalfEven(std::sin(k * (x + d)));
-    return RoundHalfEven(((s + 10) * 255) / 20.0);
-}
-
 } // namespace
 
 FComp::FComp(QWidget *parent)
@@ -239,9 +227,6 @@ void FComp::drawChart(int n)
     PictureBox *pic = Picture1[size_t(n)];
     const Geometry &g = m_geometry;
     const int steps = 2 * std::max(StepCount, 1);
-    const double k23 = stepConstant(PeriodPhysical);
-    const double k28 = stepConstant(PeriodEmotional);
-    const double k33 = stepConstant(PeriodIntellectual);
     const int period = Periods[size_t(n)];
 
     pic->Cls();
@@ -259,7 +244,8 @@ void FComp::drawChart(int n)
         b = PersonDays[1] % period;
     }
     for (int d = 0; d < steps; ++d) {
-        const QColor band(bandChannel(k23, a, d), bandChannel(k28, b, d), bandChannel(k33, 1, d));
+        const QColor band(CompatBandChannel(PeriodPhysical, a, d), CompatBandChannel(PeriodEmotional, b, d),
+                          CompatBandChannel(PeriodIntellectual, 1, d));
         pic->Box(g.L + d * g.S + 1, g.B + g.A, g.L + (d + 1) * g.S - 1, g.B - g.A, band, true);
     }
 

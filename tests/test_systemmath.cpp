@@ -84,6 +84,8 @@ private slots:
     void compatibility();
     void secondPersonColor_data();
     void secondPersonColor();
+    void compatBands_data();
+    void compatBands();
     void oneMemberIsThePerson_data();
     void oneMemberIsThePerson();
     void opposedMembersCancel();
@@ -176,6 +178,31 @@ void TestSystemMath::secondPersonColor()
     QFETCH(int, first);
     QFETCH(int, second);
     QCOMPARE(SecondPersonColor(first), second);
+}
+
+// The background bands take the sine rounded to -1, 0 or +1 first: the
+// channel is 115, 128 or 140 and nothing in between.
+void TestSystemMath::compatBands_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("d");
+    QTest::addColumn<int>("channel");
+    QTest::newRow("zero") << 23 << 0.0 << 0 << 128;
+    QTest::newRow("peak of the 28-day cycle") << 28 << 0.0 << 7 << 140;
+    QTest::newRow("trough, from the phase") << 28 << 14.0 << 7 << 115;
+    QTest::newRow("a small sine rounds to 0") << 33 << 0.0 << 1 << 128;
+    QTest::newRow("mean phase of picture 0") << 23 << 0.5 << 5 << 140;
+    QTest::newRow("negative phase") << 33 << -8.0 << 0 << 115;
+}
+
+void TestSystemMath::compatBands()
+{
+    QFETCH(int, period);
+    QFETCH(double, x);
+    QFETCH(int, d);
+    QFETCH(int, channel);
+    QCOMPARE(CompatBandChannel(period, x, d), channel);
 }
 
 void TestSystemMath::oneMemberIsThePerson_data()
