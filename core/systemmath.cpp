@@ -349,8 +349,8 @@ SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean)
         ++k;
     if (k < SystemInversionLimit)
         result.inversion = k;
-    result.maximum = NextShown(mean, 0, 9, SystemForecastLimit);
-    result.minimum = NextShown(mean, 0, -9, SystemForecastLimit);
+    result.maximum = NextShown(mean, SystemForecast.start, SystemForecast.maximum, SystemForecastLimit);
+    result.minimum = NextShown(mean, SystemForecast.start, SystemForecast.minimum, SystemForecastLimit);
     return result;
 }
 
