@@ -1,11 +1,12 @@
 #include "core/icalendar.h"
 
+#include "core/biofiles.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QStringList>
 
 namespace {
@@ -194,7 +195,6 @@ bool saveCriticalDaysCalendar(const QString &path, const QString &personName, Da
                               DaySerial first, DaySerial last, const QDateTime &stamp)
 {
     const QByteArray bytes = criticalDaysCalendar(personName, birthDate, first, last, stamp);
-    QSaveFile file(path);
-    // QSaveFile does not notice a full disk inside commit(): flush first.
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
+    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+           == SaveResult::Ok;
 }
