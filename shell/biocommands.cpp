@@ -149,11 +149,8 @@ void MDIForm1::mnuCalcola_Click()
         if (bio().SystemOpen)
             return;
     }
-    if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
+    if (!closeBiorhythmFirst())
+        return;
     openInputDialog();
 }
 
@@ -169,11 +166,8 @@ FIns *MDIForm1::openInputDialog()
 
 void MDIForm1::mnuApriBioritmo_Click()
 {
-    if (!bio().SystemOpen && biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
+    if (!closeBiorhythmFirst())
+        return;
     const QString path = prompts().openFile(this, tr("Apri"), BioFilter, bio().UserFilesDir);
     if (!path.isEmpty())
         OpenBioFile(path);

@@ -49,11 +49,7 @@ bool MDIForm1::closeForNewSystem()
         mnuChiudiSistema_Click();
         return !bio().SystemOpen;
     }
-    if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        return LastAnswer != Prompts::No;
-    }
-    return true;
+    return closeBiorhythmFirst();
 }
 
 void MDIForm1::mnuNuovoSistema_Click()
@@ -106,11 +102,8 @@ void MDIForm1::mnuEsci_Click()
 {
     const BiorhythmState &s = bio();
     if (!s.SystemOpen) {
-        if (biorhythmPresent()) {
-            mnuChiudiBioritmo_Click();
-            if (LastAnswer == Prompts::No)
-                return;
-        }
+        if (!closeBiorhythmFirst())
+            return;
         endProgram();
         return;
     }
