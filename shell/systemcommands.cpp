@@ -8,7 +8,6 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "platform/childwindow.h"
-#include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
@@ -125,15 +124,8 @@ bool MDIForm1::OpenSystemFile(const QString &path)
         reportReadFailure(read, path, true);
         return false;
     }
-    BiorhythmState &s = bio();
-    if (Os::todaySerial() != s.CalcDate
-        && prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
-                              tr("Aggiornare?"))
-               == Prompts::Yes) {
-        s.CalcDate = Os::todaySerial();
-        s.BioModified = true;
-    }
-    s.SystemFilePath = path;
+    offerTodayAsCalcDate();
+    bio().SystemFilePath = path;
     FProj *w = systemWindow(true);
     w->CreaDaFile();
     ShowSystemStatus();
