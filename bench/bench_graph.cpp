@@ -225,9 +225,6 @@ void drawReferenceWeek(WeekCase &c)
     }
 }
 
-// --- summary -----------------------------------------------------------------
-
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -7,13 +7,13 @@
 // are scanned, and members born within a week, whose 9 and -9 come early. Before timing, every case checks that both evaluations give
 // identical results; a summary of the ratios follows the benchmark table.
 
+#include "bench/summaryreporter.h"
 #include "core/systemmath.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,22 +70,6 @@ std::string describe(const SystemForecastDays &f)
     const auto one = [](const std::optional<int32_t> &k) { return k ? std::to_string(*k) : std::string("Mai"); };
     return one(f.inversion) + "/" + one(f.maximum) + "/" + one(f.minimum);
 }
-
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times; // milliseconds per iteration
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e3
-                                            / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 struct Case
 {
@@ -162,17 +146,17 @@ int main(int argc, char **argv)
     std::printf("%-24s %14s %12s %12s %9s %9s %s\n", "case", "plain ms", "fast ms", "1 thread ms", "ratio",
                 "ratio 1t", "answers");
     const auto row = [&](const std::string &group, const Case &c) {
-        const auto plain = reporter.times.find(group + "/Plain/" + c.name);
-        const auto fast = reporter.times.find(group + "/Fast/" + c.name);
-        const auto one = reporter.times.find(group + "/Fast1/" + c.name);
-        if (plain == reporter.times.end() || fast == reporter.times.end() || fast->second <= 0)
+        // Every run is in milliseconds.
+        const double plain = reporter.time(group + "/Plain/" + c.name);
+        const double fast = reporter.time(group + "/Fast/" + c.name);
+        const double one = reporter.time(group + "/Fast1/" + c.name);
+        if (plain <= 0 || fast <= 0)
             return;
-        std::printf("%-24s %14.3f %12.3f", (group + "/" + c.name).c_str(), plain->second, fast->second);
-        if (one != reporter.times.end() && one->second > 0)
-            std::printf(" %12.3f %9.1f %9.1f %s\n", one->second, plain->second / fast->second,
-                        plain->second / one->second, c.forecast.c_str());
+        std::printf("%-24s %14.3f %12.3f", (group + "/" + c.name).c_str(), plain, fast);
+        if (one > 0)
+            std::printf(" %12.3f %9.1f %9.1f %s\n", one, plain / fast, plain / one, c.forecast.c_str());
         else
-            std::printf(" %12s %9.1f %9s\n", "-", plain->second / fast->second, "-");
+            std::printf(" %12s %9.1f %9s\n", "-", plain / fast, "-");
     };
     for (const Case &c : cases)
         row("Forecast", c);

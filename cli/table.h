@@ -14,7 +14,6 @@ public:
     explicit Table(QStringList header, QList<bool> rightAligned = {});
 
     void addRow(QStringList cells);
-    int rowCount() const { return int(m_rows.size()); }
 
     // Columns padded to their widest cell, two blanks apart, no trailing
     // blanks; one line per row, the header first.

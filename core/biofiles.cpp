@@ -152,6 +152,15 @@ public:
     }
     void appendDate(DaySerial serial) { appendFileDate(m_bytes, serial); }
     void endLine() { m_bytes += "\r\n"; }
+    // A person's line: the quoted name, a comma, the date. False as appendQuoted.
+    bool appendPersonLine(const QString &name, DaySerial date)
+    {
+        const bool ok = appendQuoted(name);
+        appendAscii(",");
+        appendDate(date);
+        endLine();
+        return ok;
+    }
     void reserve(qsizetype size) { m_bytes.reserve(size_t(size)); }
 
     const std::string &bytes() const { return m_bytes; }
@@ -585,10 +594,7 @@ bool saveFileBytes(const QString &path, const std::string &bytes, BiorhythmState
 bool SaveBioFile(const QString &path, BiorhythmState &state)
 {
     const std::string bytes = fileBytes([&state](FileBytes &out) {
-        const bool ok = out.appendQuoted(state.PersonName);
-        out.appendAscii(",");
-        out.appendDate(state.BirthDate);
-        out.endLine();
+        const bool ok = out.appendPersonLine(state.PersonName, state.BirthDate);
         appendOptionLines(out, state);
         return ok;
     });
@@ -610,10 +616,7 @@ bool SaveSystemFile(const QString &path, BiorhythmState &state)
         out.endLine();
         for (int i = 0; i < count; ++i) {
             const SystemEntry &entry = state.SystemEntries[size_t(i)];
-            ok = out.appendQuoted(entry.Name) && ok;
-            out.appendAscii(",");
-            out.appendDate(entry.BirthDate);
-            out.endLine();
+            ok = out.appendPersonLine(entry.Name, entry.BirthDate) && ok;
         }
         appendOptionLines(out, state);
         return ok;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cyclemath.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 // The three cycles in the order of the windows: physical, emotional,
 // intellectual.
-inline constexpr std::array<int, 3> CriticalPeriods{23, 28, 33};
+inline constexpr std::array<int, 3> CriticalPeriods{PeriodPhysical, PeriodEmotional, PeriodIntellectual};
 
 struct CycleCrossing
 {

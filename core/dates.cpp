@@ -153,7 +153,6 @@ void appendFileDate(std::string &bytes, DaySerial serial)
         // Outside what the files hold (QDate has no year 0, so its years
         // before 1 differ by one); written the way QString::arg would.
         dateFromSerial(serial).getDate(&year, &month, &day);
-        // Outside what the files can hold; written the way QString::arg would.
         bytes += QStringLiteral("#%1-%2-%3#")
                      .arg(year, 4, 10, QLatin1Char('0'))
                      .arg(month, 2, 10, QLatin1Char('0'))

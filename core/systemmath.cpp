@@ -349,13 +349,8 @@ SystemForecastDays SearchSystemForecast(const SystemMeanFunction &mean)
         ++k;
     if (k < SystemInversionLimit)
         result.inversion = k;
-    for (auto [answer, target] : {std::pair{&result.maximum, 9}, std::pair{&result.minimum, -9}}) {
-        k = 0;
-        while (ScaledValue(mean(k)) != target && k < SystemForecastLimit + 1)
-            ++k;
-        if (k < SystemForecastLimit)
-            *answer = k;
-    }
+    result.maximum = NextShown(mean, SystemForecast.start, SystemForecast.maximum, SystemForecastLimit);
+    result.minimum = NextShown(mean, SystemForecast.start, SystemForecast.minimum, SystemForecastLimit);
     return result;
 }
 

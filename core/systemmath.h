@@ -71,7 +71,7 @@ double SystemMeanAt(std::span<const int32_t> dayCounts, int32_t k);
 // the offsets 0 to 21999. The inversion search has no bound of its own, but
 // a real system's mean changes sign within one common period, so it stops
 // after two: offsets 0 to 42503.
-inline constexpr int32_t SystemForecastLimit = 22000;
+inline constexpr int32_t SystemForecastLimit = SystemForecast.limit;
 inline constexpr int32_t SystemInversionLimit = 2 * CommonPeriod;
 
 // The three searches over the system mean m(k), from the calculation date's
