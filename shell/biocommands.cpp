@@ -102,17 +102,22 @@ bool MDIForm1::OpenBioFile(const QString &path)
         reportReadFailure(read, path, false);
         return false;
     }
-    BiorhythmState &s = bio();
-    if (!s.SystemOpen && Os::todaySerial() != s.CalcDate) {
-        if (prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
-                               tr("Aggiornare?"))
-            == Prompts::Yes) {
-            s.CalcDate = Os::todaySerial();
-            s.BioModified = true;
-        }
-    }
+    if (!bio().SystemOpen)
+        offerTodayAsCalcDate();
     ApplyNewBiorhythm();
     return true;
+}
+
+void MDIForm1::offerTodayAsCalcDate()
+{
+    BiorhythmState &s = bio();
+    if (Os::todaySerial() != s.CalcDate
+        && prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
+                              tr("Aggiornare?"))
+               == Prompts::Yes) {
+        s.CalcDate = Os::todaySerial();
+        s.BioModified = true;
+    }
 }
 
 bool MDIForm1::saveBio(const QString &path)
@@ -149,11 +154,8 @@ void MDIForm1::mnuCalcola_Click()
         if (bio().SystemOpen)
             return;
     }
-    if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
+    if (!closeBiorhythmFirst())
+        return;
     openInputDialog();
 }
 
@@ -169,11 +171,8 @@ FIns *MDIForm1::openInputDialog()
 
 void MDIForm1::mnuApriBioritmo_Click()
 {
-    if (!bio().SystemOpen && biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        if (LastAnswer == Prompts::No)
-            return;
-    }
+    if (!closeBiorhythmFirst())
+        return;
     const QString path = prompts().openFile(this, tr("Apri"), BioFilter, bio().UserFilesDir);
     if (!path.isEmpty())
         OpenBioFile(path);

@@ -213,6 +213,9 @@ private:
     // The closing steps before a new or opened system: false when the user
     // kept what was open.
     bool closeForNewSystem();
+    // After a file was read: when its calculation date is not today, asks
+    // whether to move it to today (and marks the change as unsaved).
+    void offerTodayAsCalcDate();
     template<typename T>
     T *sharedInstance(QPointer<T> &slot, bool create, bool fixedSize);
     void showView(QWidget *window, const QString &caption, bool focus);

@@ -8,7 +8,6 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "platform/childwindow.h"
-#include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
@@ -49,11 +48,7 @@ bool MDIForm1::closeForNewSystem()
         mnuChiudiSistema_Click();
         return !bio().SystemOpen;
     }
-    if (biorhythmPresent()) {
-        mnuChiudiBioritmo_Click();
-        return LastAnswer != Prompts::No;
-    }
-    return true;
+    return closeBiorhythmFirst();
 }
 
 void MDIForm1::mnuNuovoSistema_Click()
@@ -106,11 +101,8 @@ void MDIForm1::mnuEsci_Click()
 {
     const BiorhythmState &s = bio();
     if (!s.SystemOpen) {
-        if (biorhythmPresent()) {
-            mnuChiudiBioritmo_Click();
-            if (LastAnswer == Prompts::No)
-                return;
-        }
+        if (!closeBiorhythmFirst())
+            return;
         endProgram();
         return;
     }
@@ -132,15 +124,8 @@ bool MDIForm1::OpenSystemFile(const QString &path)
         reportReadFailure(read, path, true);
         return false;
     }
-    BiorhythmState &s = bio();
-    if (Os::todaySerial() != s.CalcDate
-        && prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
-                              tr("Aggiornare?"))
-               == Prompts::Yes) {
-        s.CalcDate = Os::todaySerial();
-        s.BioModified = true;
-    }
-    s.SystemFilePath = path;
+    offerTodayAsCalcDate();
+    bio().SystemFilePath = path;
     FProj *w = systemWindow(true);
     w->CreaDaFile();
     ShowSystemStatus();

@@ -140,8 +140,9 @@ void FComp::Picture1_Resize(int n)
     m_geometry.A = RoundHalfEven((hp - 2 * top) / 2);
     m_geometry.B = top + m_geometry.A;
     m_geometry.S = (wp - 2 * m_geometry.L - tx) / (2.0 * std::max(StepCount, 1));
+    // The pictures share one size, so the others redraw on their own resize.
     if (m_chosen[0] && m_chosen[1])
-        computeAndDraw();
+        computeAndDraw(n);
 }
 
 void FComp::Combo1_Click()
@@ -199,7 +200,7 @@ QString FComp::pictureText(int n) const
     return m_texts[size_t(n)];
 }
 
-void FComp::computeAndDraw()
+void FComp::computeAndDraw(std::optional<int> only)
 {
     const std::optional<DaySerial> first = birthAt(Combo1->currentIndex());
     const std::optional<DaySerial> second = birthAt(Combo2->currentIndex());
@@ -210,7 +211,7 @@ void FComp::computeAndDraw()
     m_compat = CompatibilityOf(*first, *second);
     const std::array<double, 4> values{m_compat.overall, m_compat.physical, m_compat.emotional,
                                        m_compat.intellectual};
-    for (int n = 0; n < 4; ++n) {
+    for (int n = only.value_or(0); n <= only.value_or(3); ++n) {
         drawChart(n);
         PictureBox *pic = Picture1[size_t(n)];
         pic->CurrentX = m_geometry.L;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class PictureBox;
 class QComboBox;
@@ -67,9 +68,9 @@ private:
     // The birth date of the member shown at a list position, or nullopt when
     // that member has left the system.
     std::optional<DaySerial> birthAt(int position) const;
-    // Computes the percentages and draws the four pictures; clears them when
-    // a chosen position is no longer a member.
-    void computeAndDraw();
+    // Computes the percentages and draws the four pictures, or picture `only`;
+    // clears them all when a chosen position is no longer a member.
+    void computeAndDraw(std::optional<int> only = std::nullopt);
     void drawChart(int n);
     void clearPictures();
 

@@ -119,11 +119,19 @@ QSize FGrph::sizeHint() const
 
 namespace {
 
-// The layout's margins and picture band for an outer size, as Form_Resize
-// computes them.
+// The layout's margins and picture band for an outer size: Form_Resize lays
+// the window out with them and layoutMinimum finds the smallest size they fit.
 int marginOf(int outer)
 {
     return RoundHalfEven(outer / 40.0);
+}
+
+// The height unit of the picture band: the picture takes three, the date
+// boxes start below them.
+int bandUnit(int outerHeight)
+{
+    const int my = marginOf(outerHeight);
+    return std::max(0, RoundHalfEven((outerHeight - 2 * my - FrameGap / Twips::perPixelY()) / 5));
 }
 
 bool widthFits(int client, int decoration)
@@ -139,7 +147,7 @@ bool heightFits(int client, int decoration)
 {
     const int outer = client + decoration;
     const int my = marginOf(outer);
-    const int u = std::max(0, RoundHalfEven((outer - 2 * my - FrameGap / Twips::perPixelY()) / 5));
+    const int u = bandUnit(outer);
     const int datesBottom = my + 3 * u + Twips::toPixelsY(DateBoxHeight);
     const int framesTop = Twips::toPixelsY(Twips::fromPixelsY(client) - FrameHeight - FrameGap);
     return u > 0 && datesBottom <= framesTop;
@@ -370,9 +378,9 @@ void FGrph::Form_Resize()
     m_laidOutOuter = outer;
 
     const int32_t n = drawnHalfSpan();
-    const int mx = RoundHalfEven(outer.width() / 40.0);
-    const int my = RoundHalfEven(outer.height() / 40.0);
-    const int u = std::max(0, RoundHalfEven((outer.height() - 2 * my - 200 / Twips::perPixelY()) / 5));
+    const int mx = marginOf(outer.width());
+    const int my = marginOf(outer.height());
+    const int u = bandUnit(outer.height());
 
     // A window too small for its picture keeps the picture where it was.
     const int pictureWidth = width() - 2 * mx;
