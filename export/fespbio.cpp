@@ -85,18 +85,8 @@ void discardView(QWidget *view)
 
 void ReleaseSystemControls()
 {
-    Host *host = Host::instance();
-    if (!host)
-        return;
-    if (QMenu *file = host->menu(QStringLiteral("mnuFile")))
-        file->menuAction()->setEnabled(true);
-    if (QToolBar *toolbar = host->toolbar())
-        toolbar->setEnabled(true);
-    if (QWidget *system = host->sharedWindow(Host::Shared::System, false)) {
-        if (QWidget *frame = ChildWindow::frameOf(system))
-            frame->setEnabled(true);
-        system->setEnabled(true);
-    }
+    if (Host *host = Host::instance())
+        Host::setSystemControlsEnabled(host->sharedWindow(Host::Shared::System, false), true);
 }
 
 void FitCheckBoxes(QWidget *window)

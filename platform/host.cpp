@@ -1,7 +1,12 @@
 #include "platform/host.h"
 
+#include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -38,4 +43,24 @@ void Host::showDialog(QWidget *dialog)
     else
         dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+}
+
+void Host::setSystemControlsEnabled(QWidget *systemWindow, bool enabled)
+{
+    if (Host *host = instance()) {
+        if (QMenu *file = host->menu(QStringLiteral("mnuFile")))
+            file->menuAction()->setEnabled(enabled);
+        if (QToolBar *toolbar = host->toolbar())
+            toolbar->setEnabled(enabled);
+    }
+    if (!systemWindow)
+        return;
+    QWidget *frame = ChildWindow::frameOf(systemWindow);
+    if (enabled) {
+        if (frame)
+            frame->setEnabled(true);
+        systemWindow->setEnabled(true);
+    } else {
+        (frame ? frame : systemWindow)->setEnabled(false);
+    }
 }

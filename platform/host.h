@@ -51,6 +51,11 @@ public:
     // or as a window of its own (deleted when closed) where there is none.
     static void showDialog(QWidget *dialog);
 
+    // While an export or print window started from the system window is
+    // open, the "File sistemi" menu, the toolbar and the system window are
+    // locked; this locks them (enabled false) and gives them back.
+    static void setSystemControlsEnabled(QWidget *systemWindow, bool enabled);
+
     // The shared instance of a window, created on first use when asked;
     // nullptr when it is not open (or cannot be created here).
     virtual QWidget *sharedWindow(Shared which, bool create = true) = 0;

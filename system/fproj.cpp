@@ -458,29 +458,12 @@ void FProj::Command11_Click()
 void FProj::lockForExport(const QString &notice)
 {
     prompts().message(this, notice, tr("Avviso"));
-    if (Host *host = Host::instance()) {
-        if (QMenu *m = host->menu(QStringLiteral("mnuFile")))
-            m->menuAction()->setEnabled(false);
-        if (QToolBar *t = host->toolbar())
-            t->setEnabled(false);
-    }
-    if (QMdiSubWindow *frame = ChildWindow::frameOf(this))
-        frame->setEnabled(false);
-    else
-        setEnabled(false);
+    Host::setSystemControlsEnabled(this, false);
 }
 
 void FProj::releaseLock()
 {
-    if (Host *host = Host::instance()) {
-        if (QMenu *m = host->menu(QStringLiteral("mnuFile")))
-            m->menuAction()->setEnabled(true);
-        if (QToolBar *t = host->toolbar())
-            t->setEnabled(true);
-    }
-    if (QMdiSubWindow *frame = ChildWindow::frameOf(this))
-        frame->setEnabled(true);
-    setEnabled(true);
+    Host::setSystemControlsEnabled(this, true);
 }
 
 void FProj::showLockedWindow(Host::Shared which, const QString &caption)
