@@ -8,6 +8,7 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "platform/childwindow.h"
+#include "platform/osservices.h"
 #include "platform/prompts.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
@@ -55,6 +56,11 @@ void MDIForm1::mnuNuovoSistema_Click()
 {
     if (!closeForNewSystem())
         return;
+    // Closing a biorhythm (also with the last system) leaves no calculation
+    // date; a new system is then calculated for today, and the status bar
+    // the window fills on opening shows that date.
+    if (bio().CalcDate == 0)
+        bio().CalcDate = Os::todaySerial();
     ChildWindow::bringToFront(systemWindow(true));
 }
 

@@ -45,10 +45,56 @@ int titleBarHeight(const QMdiSubWindow *frame)
     return std::max(w ? w->geometry().top() : 0, 18);
 }
 
-// Tiles the windows along one direction: each takes the full breadth and an
-// equal share of the length that the fixed windows leave, but never less
-// than its smallest size; windows that need more room than their share push
-// the next ones on, so no window covers another (the area scrolls instead).
+// Lengths of the windows along the tiling direction. A fixed window keeps
+// its length; the others share what is left, but a window whose smallest
+// length is more than an equal share takes that smallest length, and the
+// rest share what it leaves, until every remaining share is enough. When
+// even the smallest lengths do not fit, every window takes its smallest.
+// Pixels that do not divide evenly go one each to the first windows.
+std::vector<int> tileLengths(const std::vector<int> &least, const std::vector<bool> &fixed, int room)
+{
+    const size_t n = least.size();
+    std::vector<int> lengths(least);
+    std::vector<bool> sharing(n);
+    int left = room;
+    int sharers = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sharing[i] = !fixed[i];
+        if (sharing[i])
+            ++sharers;
+        else
+            left -= least[i];
+    }
+    for (bool settled = false; !settled && sharers > 0;) {
+        settled = true;
+        for (size_t i = 0; i < n; ++i) {
+            // Compared as least × sharers > left, so the share is exact.
+            if (sharing[i] && qint64(least[i]) * sharers > qint64(left)) {
+                sharing[i] = false;
+                --sharers;
+                left -= least[i];
+                settled = false;
+            }
+        }
+    }
+    if (sharers == 0)
+        return lengths;
+    int share = left / sharers;
+    int extra = left % sharers;
+    for (size_t i = 0; i < n; ++i) {
+        if (!sharing[i])
+            continue;
+        lengths[i] = share + (extra > 0 ? 1 : 0);
+        if (extra > 0)
+            --extra;
+    }
+    return lengths;
+}
+
+// Tiles the windows along one direction: each takes the full breadth and a
+// share of the length (above), never less than its smallest size. Only when
+// the smallest sizes together need more than the room do the windows push
+// one another on; no window covers another, the area scrolls instead.
 void tile(QMdiArea *area, bool horizontal)
 {
     const QList<QMdiSubWindow *> windows = arrangeable(area);
@@ -60,26 +106,18 @@ void tile(QMdiArea *area, bool horizontal)
         room.rwidth() += area->verticalScrollBar()->width();
     if (area->horizontalScrollBar()->isVisible())
         room.rheight() += area->horizontalScrollBar()->height();
-    // A fixed window keeps its length; the others share what is left.
     const auto lengthOf = [horizontal](QSize size) { return horizontal ? size.height() : size.width(); };
-    const auto isFixed = [](const QMdiSubWindow *w) { return w->minimumSize() == w->maximumSize(); };
     const int n = int(windows.size());
-    int fixedTotal = 0;
-    int resizable = 0;
+    std::vector<int> least;
+    std::vector<bool> fixed;
     for (const QMdiSubWindow *w : windows) {
-        if (isFixed(w))
-            fixedTotal += lengthOf(w->size());
-        else
-            ++resizable;
+        least.push_back(lengthOf(smallestSize(w)));
+        fixed.push_back(w->minimumSize() == w->maximumSize());
     }
-    const int share = resizable > 0 ? (lengthOf(room) - fixedTotal) / resizable : 0;
-    std::vector<int> lengths;
+    const std::vector<int> lengths = tileLengths(least, fixed, lengthOf(room));
     int total = 0;
-    for (const QMdiSubWindow *w : windows) {
-        const int least = lengthOf(smallestSize(w));
-        lengths.push_back(isFixed(w) ? least : std::max(share, least));
-        total += lengths.back();
-    }
+    for (int length : lengths)
+        total += length;
     int breadth = horizontal ? room.width() : room.height();
     // Windows that need more than the room scroll along it, and the scroll
     // bar takes its width from the breadth.

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <map>
@@ -957,6 +958,55 @@ private slots:
         QCOMPARE(windows[0]->pos(), QPoint(0, 0));
         QCOMPARE(horizontal ? windows[0]->width() : windows[0]->height(),
                  horizontal ? room.width() : room.height());
+    }
+
+    // When the windows' minimums fit the frame, tiling shares out the room
+    // left after the windows that need more than an equal share: the graph
+    // takes its minimum, the weekly chart the rest, and nothing scrolls.
+    void tilingFitsWhenTheMinimumsFit_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("horizontally") << true;
+        QTest::newRow("vertically") << false;
+    }
+
+    void tilingFitsWhenTheMinimumsFit()
+    {
+        QFETCH(bool, horizontal);
+        MDIForm1 *frame = startQuietly();
+        frame->resize(1100, 840);
+        QCoreApplication::processEvents();
+        bio().AutoGraph = bio().AutoWeek = true;
+        enter(frame);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows.size(), 2);
+        horizontal ? frame->mnuWinArrHor_Click() : frame->mnuWinArrVer_Click();
+        QCoreApplication::processEvents();
+        const QRect room = frame->mdiArea()->viewport()->rect();
+        const auto length = [horizontal](QSize s) { return horizontal ? s.height() : s.width(); };
+        const auto breadth = [horizontal](QSize s) { return horizontal ? s.width() : s.height(); };
+        // The setting the fault showed in: an equal share is below the
+        // graph's minimum, the two minimums together are not.
+        const auto leastOf = [&](const QMdiSubWindow *w) {
+            return length(w->widget()->minimumSize() + (w->size() - w->widget()->size()));
+        };
+        QVERIFY2(leastOf(windows[0]) > length(room.size()) / 2, qPrintable(where(windows[0])));
+        QVERIFY2(leastOf(windows[0]) + leastOf(windows[1]) <= length(room.size()), qPrintable(where(windows[1])));
+        for (QMdiSubWindow *w : windows) {
+            const QWidget *view = w->widget();
+            QVERIFY2(view->width() >= view->minimumWidth() && view->height() >= view->minimumHeight(),
+                     qPrintable(where(w)));
+            QVERIFY2(room.contains(w->geometry()), qPrintable(where(w)));
+            QCOMPARE(breadth(w->size()), breadth(room.size()));
+        }
+        checkNoOverlap(windows);
+        QCOMPARE(windows[0]->pos(), QPoint(0, 0));
+        QCOMPARE(length(windows[0]->size()), leastOf(windows[0]));
+        // Together they fill the room, and there is nothing to scroll to.
+        QCOMPARE(length(windows[0]->size()) + length(windows[1]->size()), length(room.size()));
+        QCOMPARE(frame->mdiArea()->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(frame->mdiArea()->verticalScrollBar()->maximum(), 0);
     }
 
     // A minimised window of fixed size is an icon like the others: its

@@ -139,6 +139,8 @@ private slots:
 
     void systemRoundTripThroughTheWindow();
     void refusedPersonStillShowsTheDate();
+    void newSystemAfterABiorhythmIsDatedToday_data();
+    void newSystemAfterABiorhythmIsDatedToday();
     void systemFromTheCommandLine();
     void invalidSystemFileChangesNothing();
     void existingBiorhythmJoins();
@@ -1429,6 +1431,60 @@ void TestSystem::refusedPersonStillShowsTheDate()
     QCOMPARE(bio().SystemCount, int16_t(1));
     QCOMPARE(shortDate(bio().CalcDate), QStringLiteral("01/01/2030"));
     QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 01/01/2030"));
+}
+
+// Closing a biorhythm leaves no calculation date; a new system started
+// afterwards is calculated for today, and its status bar and member views
+// say so. The biorhythm gone is an opened file, or the member that the
+// last system saved as a file (closing that system closes it too).
+void TestSystem::newSystemAfterABiorhythmIsDatedToday_data()
+{
+    QTest::addColumn<bool>("afterASystem");
+    QTest::newRow("after an opened biorhythm") << false;
+    QTest::newRow("after a system") << true;
+}
+
+void TestSystem::newSystemAfterABiorhythmIsDatedToday()
+{
+    QFETCH(bool, afterASystem);
+    MDIForm1 *main = m_env->mainWindow();
+    if (afterASystem) {
+        main->mnuNuovoSistema_Click();
+        FProj *w = FProj::current();
+        add(w, QStringLiteral("Carla"), serial(1990, 9, 14));
+        w->TreeView1->setCurrentItem(w->memberNode(QStringLiteral("Carla")));
+        m_env->prompts().answerFile(m_env->path(QStringLiteral("carla.bio")));
+        w->Command13_Click();
+        QCOMPARE(bio().PersonName, QStringLiteral("Carla"));
+        m_env->prompts().answerYes();
+        main->mnuChiudiSistema_Click();
+    } else {
+        setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), QDate(2024, 3, 15));
+        const QString path = m_env->path(QStringLiteral("anna.bio"));
+        QVERIFY(SaveBioFile(path));
+        bio() = BiorhythmState{};
+        QVERIFY(main->OpenBioFile(path));
+        // "&Nuovo sistema" asks to close it first.
+        m_env->prompts().answerYes();
+    }
+    flushDeletes();
+
+    // Days later, the user starts a new system.
+    Os::setToday(QDate(2024, 4, 2));
+    main->mnuNuovoSistema_Click();
+    QCOMPARE(bio().PersonName, QString());
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QCOMPARE(bio().CalcDate, serial(2024, 4, 2));
+    QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 02/04/2024"));
+    // Taking today's date is no change of the user's.
+    QVERIFY(!bio().BioModified);
+    add(w, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 02/04/2024"));
+    w->TreeView1_NodeClick(viewNode(w, QStringLiteral("Bruno"), 0));
+    const QList<FGrph *> graphs = windowsOf<FGrph>(main);
+    QCOMPARE(graphs.size(), 1);
+    QCOMPARE(graphs[0]->firstDrawnDay(), DayCount(serial(1975, 6, 5), serial(2024, 4, 2) - 20));
 }
 
 void TestSystem::systemFromTheCommandLine()
