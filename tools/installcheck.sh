@@ -148,6 +148,13 @@ helpfound() {  # the collection registered the installed help file (by a relativ
 }
 check "the help viewer reads the installed help file" helpfound
 
+# What the program has loaded now that its window and its help viewer are up:
+# the files mapped into it from the system. Qt loads its plugins (the SVG icon
+# engine among them) and the help engine's SQLite driver by name at run time,
+# and the linker drops a library the code never calls, so neither shows in the
+# program's needed libraries nor in what dpkg-shlibdeps derives from them.
+awk '$6 ~ /^\/(usr|lib)/ { print $6 }' "/proc/$app/maps" | sort -u >"$work/loaded" || true
+
 # The exit command asks before closing the biorhythm the file opened.
 keys "Ondara v1.1" alt+f e
 check "the exit command asks to close the opened biorhythm" waitfor "Conferma"
@@ -175,11 +182,45 @@ deb=$(ls "$work"/package/ondara_*.deb 2>/dev/null | head -1)
 depends() {
   local d
   d=$(dpkg-deb --field "$deb" Depends)
-  for p in libqt6widgets6 libqt6help6 libqt6sql6-sqlite qt6-translations-l10n fonts-dejavu-core; do
+  for p in libqt6widgets6 libqt6help6 libqt6svg6 libqt6sql6-sqlite qt6-translations-l10n fonts-dejavu-core; do
     grep -q "$p" <<<"$d" || { echo "Depends lacks $p: $d"; return 1; }
   done
 }
 check "package dependencies" depends
+owner() {  # owner <file>: the package that installed it, also under /lib for /usr/lib
+  local found
+  found=$(dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null) || return 1
+  found=${found%%$'\n'*}
+  found=${found%%:*}
+  echo "${found%%,*}"
+}
+loadeddepends() {
+  # Every Qt plugin and translation the running program loaded comes from a
+  # package the package names itself; every library and font it loaded from
+  # one of those or from what they depend on. The X11 plugin also loads the
+  # cursor-theme library when it is there, and draws plain cursors without it.
+  local optional=" libxcursor1 libxrender1 "
+  local named closure file package within scope missing=0
+  [ -s "$work/loaded" ] || { echo "no list of the files the program loaded"; return 1; }
+  named=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
+  # shellcheck disable=SC2086  # one package name a word
+  closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances $named | grep -v '^ ' | tr -d '<>' | sort -u)
+  while read -r file; do
+    case $file in
+      */qt6/plugins/* | */qt6/translations/*) within=$named scope="Depends" ;;
+      *.so | *.so.* | /usr/share/fonts/*) within=$closure scope="Depends or what it depends on" ;;
+      *) continue ;;
+    esac
+    package=$(owner "$file") || { echo "$file: no package holds it"; missing=1; continue; }
+    grep -qxF "$package" <<<"$within" && continue
+    [[ $scope != Depends && $optional == *" $package "* ]] && continue
+    echo "$scope lacks $package, which holds $file"
+    missing=1
+  done <"$work/loaded"
+  [ "$missing" -eq 0 ]
+}
+check "the package depends on every plugin, library and font the program loads" loadeddepends
 contents() {
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/packaged"
   diff -U0 "$work/expected" "$work/packaged"
