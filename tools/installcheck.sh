@@ -38,6 +38,7 @@ expected=(
   share/icons/hicolor/scalable/mimetypes/application-x-ondara-system.svg
   share/lintian/overrides/ondara
   share/man/man1/ondara.1.gz
+  share/man/it/man1/ondara.1.gz
   share/metainfo/ondara.metainfo.xml
   share/mime/packages/ondara.xml
   share/ondara/Ondara.qch
@@ -47,7 +48,7 @@ for size in 16 22 24 32 48 64 128 256; do
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-biorhythm.png"
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-system.png")
 done
-[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli share/man/man1/ondara-cli.1.gz)
+[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli share/man/man1/ondara-cli.1.gz share/man/it/man1/ondara-cli.1.gz)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
 check "installed files (- missing, + unexpected)" diff -U0 "$work/expected" "$work/installed"
@@ -62,14 +63,25 @@ pngsizes() {  # every PNG is as large as the folder it lies in says
 }
 check "icon sizes" pngsizes
 
-manpages() {  # every installed manual page renders without a warning from man
+manpages() {  # every installed manual page, English and Italian, renders without a warning from man
   local page warnings
-  for page in "$prefix"/share/man/man1/*.1.gz; do
+  for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/it/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || { echo "${page##*/}: $warnings"; return 1; }
+    [ -z "$warnings" ] || { echo "${page#"$prefix"/share/man/}: $warnings"; return 1; }
   done
 }
 check "manual pages" manpages
+manlanguage() {  # man picks the Italian page for an Italian reader and the English one otherwise
+  local page got
+  for page in ondara ondara-cli; do
+    [ -e "$prefix/share/man/man1/$page.1.gz" ] || continue
+    got=$(LC_ALL=C.UTF-8 LANGUAGE=it MANPATH="$prefix/share/man" man -w "$page")
+    [ "$got" = "$prefix/share/man/it/man1/$page.1.gz" ] || { echo "Italian reader: $got"; return 1; }
+    got=$(LC_ALL=C.UTF-8 LANGUAGE=en MANPATH="$prefix/share/man" man -w "$page")
+    [ "$got" = "$prefix/share/man/man1/$page.1.gz" ] || { echo "English reader: $got"; return 1; }
+  done
+}
+check "manual pages in two languages" manlanguage
 
 # --- freedesktop validators ---------------------------------------------------
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/ondara.desktop"
@@ -104,6 +116,15 @@ check "biorhythms open with Ondara" defaultis application/x-ondara-biorhythm
 check "systems open with Ondara" defaultis application/x-ondara-system
 
 # --- the installed program ------------------------------------------------------
+# Its usage and version need no display.
+answers() {  # answers <argument> <first line>
+  local got
+  got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ondara" "$1") || { echo "$1: exit $?"; return 1; }
+  [ "${got%%$'\n'*}" = "$2" ] || { echo "$1 printed: $got"; return 1; }
+}
+check "ondara --help without a display" answers --help "Uso: ondara [FILE.bio | FILE.osy]"
+check "ondara --version without a display" answers --version "Ondara 1.1"
+
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 export LANG=C
