@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <langinfo.h>
@@ -54,7 +55,46 @@ void provideRuntimeFolder()
     if (isPrivateFolder(path))
         qputenv("XDG_RUNTIME_DIR", path);
 }
+const char UsageText[] =
+    "Uso: ondara [FILE.bio | FILE.osy]\n"
+    "     ondara --help | --version\n"
+    "\n"
+    "Ondara calcola e disegna i bioritmi fisico, emotivo e intellettivo e la loro\n"
+    "media, per una persona o per un sistema (un gruppo di persone).\n"
+    "\n"
+    "Un file .bio apre un bioritmo, un file .osy un sistema; senza file si apre la\n"
+    "finestra delle procedure guidate. Conta soltanto il primo argomento.\n"
+    "\n"
+    "  -h, --help     mostra questo aiuto ed esce\n"
+    "  --version      mostra la versione ed esce\n"
+    "\n"
+    "I numeri dei bioritmi senza finestre: ondara-cli --help. Il manuale: man ondara.\n";
+
+const char VersionText[] = "Ondara " ONDARA_VERSION "\n";
+
+// Writes the whole text to standard output; a failed write (a closed or full
+// output) is an error, as for any program that prints.
+int print(const char *text)
+{
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("ondara: impossibile scrivere sullo standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
 } // namespace
+
+std::optional<int> answerInformationRequest(int argc, char **argv)
+{
+    if (argc < 2 || !argv[1])
+        return std::nullopt;
+    const char *first = argv[1];
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0)
+        return print(UsageText);
+    if (std::strcmp(first, "--version") == 0)
+        return print(VersionText);
+    return std::nullopt;
+}
 
 void prepareEnvironment()
 {

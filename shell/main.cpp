@@ -7,6 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the application object: its construction needs a display.
+    if (const auto status = Startup::answerInformationRequest(argc, argv))
+        return *status;
     Startup::prepareEnvironment();
     QApplication app(argc, argv);
     Startup::finishEnvironment();

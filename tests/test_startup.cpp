@@ -25,6 +25,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 // Run as "test_startup --report <file>": prints, one per line, what the
@@ -66,6 +67,8 @@ private slots:
     void topics();
     void helpKeyOpensTheActiveWindowsTopic();
     void installedLayout();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -187,6 +190,61 @@ void TestStartup::installedLayout()
     QCOMPARE(Guidex::resolvePage(QStringLiteral("Ondara.qch::/2stato.html")).section(QLatin1Char('/'), -1),
              QStringLiteral("2stato.html"));
     QDir::setCurrent(QDir::tempPath());
+}
+
+void TestStartup::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("printed"); // the start of standard output; empty: the program starts
+    const QString usage = QStringLiteral("Uso: ondara [FILE.bio | FILE.osy]\n     ondara --help | --version\n");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
+    QTest::newRow("--help with a file after it") << QStringList{QStringLiteral("--help"), QStringLiteral("anna.bio")} << usage;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("Ondara 1.1\n");
+    // Everything else is the program's own command line: the first argument
+    // is a path, so it goes on to build its window, which fails here.
+    QTest::newRow("a file, then --help") << QStringList{QStringLiteral("anna.bio"), QStringLiteral("--help")} << QString();
+    QTest::newRow("--helpme") << QStringList{QStringLiteral("--helpme")} << QString();
+    QTest::newRow("quoted --version") << QStringList{QStringLiteral("\"--version\"")} << QString();
+}
+
+// The built program, with no display to talk to and a platform that does not
+// exist: an information request is answered before Qt looks for either.
+void TestStartup::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("ondara-no-such-platform"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(m_env->folder());
+    child.setChildProcessModifier([] {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore); // the failing start aborts
+    });
+    child.start(QStringLiteral(ONDARA_BUILD_DIR "/ondara"), arguments);
+    QVERIFY(child.waitForFinished(20000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    if (printed.isEmpty()) {
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(out));
+        QCOMPARE(out, QString());
+        QVERIFY2(err.contains(QLatin1String("ondara-no-such-platform")), qPrintable(err));
+        return;
+    }
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(err, QString());
+    QVERIFY2(out.startsWith(printed), qPrintable(out));
+    if (arguments.constFirst() == QLatin1String("--version")) {
+        QCOMPARE(out, printed);
+    } else {
+        QVERIFY(out.contains(QLatin1String("  --version      mostra la versione ed esce\n")));
+        QVERIFY(out.endsWith(QLatin1String("man ondara.\n")));
+    }
 }
 
 int main(int argc, char *argv[])

@@ -38,6 +38,7 @@ expected=(
   share/icons/hicolor/scalable/mimetypes/application-x-ondara-system.svg
   share/lintian/overrides/ondara
   share/man/man1/ondara.1.gz
+  share/man/it/man1/ondara.1.gz
   share/metainfo/ondara.metainfo.xml
   share/mime/packages/ondara.xml
   share/ondara/Ondara.qch
@@ -47,7 +48,7 @@ for size in 16 22 24 32 48 64 128 256; do
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-biorhythm.png"
     "share/icons/hicolor/${size}x${size}/mimetypes/application-x-ondara-system.png")
 done
-[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli share/man/man1/ondara-cli.1.gz)
+[ -x "$build/ondara-cli" ] && expected+=(bin/ondara-cli share/man/man1/ondara-cli.1.gz share/man/it/man1/ondara-cli.1.gz)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
 check "installed files (- missing, + unexpected)" diff -U0 "$work/expected" "$work/installed"
@@ -62,14 +63,25 @@ pngsizes() {  # every PNG is as large as the folder it lies in says
 }
 check "icon sizes" pngsizes
 
-manpages() {  # every installed manual page renders without a warning from man
+manpages() {  # every installed manual page, English and Italian, renders without a warning from man
   local page warnings
-  for page in "$prefix"/share/man/man1/*.1.gz; do
+  for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/it/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || { echo "${page##*/}: $warnings"; return 1; }
+    [ -z "$warnings" ] || { echo "${page#"$prefix"/share/man/}: $warnings"; return 1; }
   done
 }
 check "manual pages" manpages
+manlanguage() {  # man picks the Italian page for an Italian reader and the English one otherwise
+  local page got
+  for page in ondara ondara-cli; do
+    [ -e "$prefix/share/man/man1/$page.1.gz" ] || continue
+    got=$(LC_ALL=C.UTF-8 LANGUAGE=it MANPATH="$prefix/share/man" man -w "$page")
+    [ "$got" = "$prefix/share/man/it/man1/$page.1.gz" ] || { echo "Italian reader: $got"; return 1; }
+    got=$(LC_ALL=C.UTF-8 LANGUAGE=en MANPATH="$prefix/share/man" man -w "$page")
+    [ "$got" = "$prefix/share/man/man1/$page.1.gz" ] || { echo "English reader: $got"; return 1; }
+  done
+}
+check "manual pages in two languages" manlanguage
 
 # --- freedesktop validators ---------------------------------------------------
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/ondara.desktop"
@@ -104,6 +116,15 @@ check "biorhythms open with Ondara" defaultis application/x-ondara-biorhythm
 check "systems open with Ondara" defaultis application/x-ondara-system
 
 # --- the installed program ------------------------------------------------------
+# Its usage and version need no display.
+answers() {  # answers <argument> <first line>
+  local got
+  got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ondara" "$1") || { echo "$1: exit $?"; return 1; }
+  [ "${got%%$'\n'*}" = "$2" ] || { echo "$1 printed: $got"; return 1; }
+}
+check "ondara --help without a display" answers --help "Uso: ondara [FILE.bio | FILE.osy]"
+check "ondara --version without a display" answers --version "Ondara 1.1"
+
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM XDG_RUNTIME_DIR
 export LANG=C
@@ -148,6 +169,13 @@ helpfound() {  # the collection registered the installed help file (by a relativ
 }
 check "the help viewer reads the installed help file" helpfound
 
+# What the program has loaded now that its window and its help viewer are up:
+# the files mapped into it from the system. Qt loads its plugins (the SVG icon
+# engine among them) and the help engine's SQLite driver by name at run time,
+# and the linker drops a library the code never calls, so neither shows in the
+# program's needed libraries nor in what dpkg-shlibdeps derives from them.
+awk '$6 ~ /^\/(usr|lib)/ { print $6 }' "/proc/$app/maps" | sort -u >"$work/loaded" || true
+
 # The exit command asks before closing the biorhythm the file opened.
 keys "Ondara v1.1" alt+f e
 check "the exit command asks to close the opened biorhythm" waitfor "Conferma"
@@ -175,11 +203,45 @@ deb=$(ls "$work"/package/ondara_*.deb 2>/dev/null | head -1)
 depends() {
   local d
   d=$(dpkg-deb --field "$deb" Depends)
-  for p in libqt6widgets6 libqt6help6 libqt6sql6-sqlite qt6-translations-l10n fonts-dejavu-core; do
+  for p in libqt6widgets6 libqt6help6 libqt6svg6 libqt6sql6-sqlite qt6-translations-l10n fonts-dejavu-core; do
     grep -q "$p" <<<"$d" || { echo "Depends lacks $p: $d"; return 1; }
   done
 }
 check "package dependencies" depends
+owner() {  # owner <file>: the package that installed it, also under /lib for /usr/lib
+  local found
+  found=$(dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null) || return 1
+  found=${found%%$'\n'*}
+  found=${found%%:*}
+  echo "${found%%,*}"
+}
+loadeddepends() {
+  # Every Qt plugin and translation the running program loaded comes from a
+  # package the package names itself; every library and font it loaded from
+  # one of those or from what they depend on. The X11 plugin also loads the
+  # cursor-theme library when it is there, and draws plain cursors without it.
+  local optional=" libxcursor1 libxrender1 "
+  local named closure file package within scope missing=0
+  [ -s "$work/loaded" ] || { echo "no list of the files the program loaded"; return 1; }
+  named=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
+  # shellcheck disable=SC2086  # one package name a word
+  closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances $named | grep -v '^ ' | tr -d '<>' | sort -u)
+  while read -r file; do
+    case $file in
+      */qt6/plugins/* | */qt6/translations/*) within=$named scope="Depends" ;;
+      *.so | *.so.* | /usr/share/fonts/*) within=$closure scope="Depends or what it depends on" ;;
+      *) continue ;;
+    esac
+    package=$(owner "$file") || { echo "$file: no package holds it"; missing=1; continue; }
+    grep -qxF "$package" <<<"$within" && continue
+    [[ $scope != Depends && $optional == *" $package "* ]] && continue
+    echo "$scope lacks $package, which holds $file"
+    missing=1
+  done <"$work/loaded"
+  [ "$missing" -eq 0 ]
+}
+check "the package depends on every plugin, library and font the program loads" loadeddepends
 contents() {
   dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/packaged"
   diff -U0 "$work/expected" "$work/packaged"
