@@ -142,6 +142,8 @@ void MDIForm1::buildMenus()
     constexpr Rule On = Rule::Always;
     constexpr Rule Bio = Rule::Biorhythm;
     constexpr Rule Sys = Rule::System;
+    // An item that opens a window takes the rule of the window's row.
+    using WindowTable::ruleOf;
 
     const auto addMenu = [this](const char *name, const char *caption, Rule rule,
                                 std::initializer_list<MenuEntry> entries) {
@@ -166,7 +168,7 @@ void MDIForm1::buildMenus()
     // Each item with its enabling rule; at start no biorhythm is current and
     // no system open, which gives every item its start state.
     addMenu("mnuFile", "&File sistemi", On, {
-        {"mnuNuovoSistema", "&Nuovo sistema", WindowTable::ruleOf(Shared::System), &MDIForm1::mnuNuovoSistema_Click},
+        {"mnuNuovoSistema", "&Nuovo sistema", ruleOf(Shared::System), &MDIForm1::mnuNuovoSistema_Click},
         {"mnuApriSistema", "&Apri sistema", On, &MDIForm1::mnuApriSistema_Click},
         {"mnuSalvaSistema", "&Salva sistema", Sys, &MDIForm1::mnuSalvaSistema_Click},
         {"mnuSalvaSistemaConNome", "Salva c&on nome", Sys, &MDIForm1::mnuSalvaSistemaConNome_Click},
@@ -180,24 +182,24 @@ void MDIForm1::buildMenus()
     });
     // While a system is open the whole menu is off.
     addMenu("mnuBioritmi", "File &bioritmi", Rule::NoSystem, {
-        {"mnuCalcola", "&Calcola nuovo", WindowTable::ruleOf(Shared::Input), &MDIForm1::mnuCalcola_Click},
+        {"mnuCalcola", "&Calcola nuovo", ruleOf(Shared::Input), &MDIForm1::mnuCalcola_Click},
         {"mnuApriBioritmo", "&Apri bioritmo", On, &MDIForm1::mnuApriBioritmo_Click},
         {"mnuSalvaBioritmo", "&Salva bioritmo", Bio, &MDIForm1::mnuSalvaBioritmo_Click},
         {"mnuSalvaConNome", "Salva c&on nome", Bio, &MDIForm1::mnuSalvaConNome_Click},
         {"mnuChiudiBioritmo", "C&hiudi Bioritmo", Bio, &MDIForm1::mnuChiudiBioritmo_Click},
         {"mnusep7", "-", On, nullptr},
-        {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", WindowTable::ruleOf(Shared::Print), &MDIForm1::mnuAnteprimaDiStampa_Click},
-        {"mnuStampa", "Sta&mpa", WindowTable::ruleOf(Shared::Print), &MDIForm1::mnuStampa_Click},
+        {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", ruleOf(Shared::Print), &MDIForm1::mnuAnteprimaDiStampa_Click},
+        {"mnuStampa", "Sta&mpa", ruleOf(Shared::Print), &MDIForm1::mnuStampa_Click},
         {"mnusep0", "-", On, nullptr},
-        {"mnuGrafico", "&Grafico", WindowTable::ruleOf(Shared::Graph), &MDIForm1::mnuGrafico_Click},
-        {"mnuStatoSettimanale", "Stato settimana&le", WindowTable::ruleOf(Shared::Week), &MDIForm1::mnuStatoSettimanale_Click},
-        {"mnuStatoOdierno", "S&tato del giorno", WindowTable::ruleOf(Shared::Stat), &MDIForm1::mnuStatoOdierno_Click},
-        {"mnuPrevisioni", "P&revisioni", WindowTable::ruleOf(Shared::Forecast), &MDIForm1::mnuPrevisioni_Click},
+        {"mnuGrafico", "&Grafico", ruleOf(Shared::Graph), &MDIForm1::mnuGrafico_Click},
+        {"mnuStatoSettimanale", "Stato settimana&le", ruleOf(Shared::Week), &MDIForm1::mnuStatoSettimanale_Click},
+        {"mnuStatoOdierno", "S&tato del giorno", ruleOf(Shared::Stat), &MDIForm1::mnuStatoOdierno_Click},
+        {"mnuPrevisioni", "P&revisioni", ruleOf(Shared::Forecast), &MDIForm1::mnuPrevisioni_Click},
         {"mnuSpostaDataDiCalcolo", "S&posta data di calcolo", Bio, &MDIForm1::mnuSpostaDataDiCalcolo_Click},
         {"mnusep3", "-", On, nullptr},
-        {"mnuOpzioni", "&Opzioni bioritmo", WindowTable::ruleOf(Shared::OptionsHub), &MDIForm1::mnuOpzioni_Click},
+        {"mnuOpzioni", "&Opzioni bioritmo", ruleOf(Shared::OptionsHub), &MDIForm1::mnuOpzioni_Click},
         {"mnusep4", "-", On, nullptr},
-        {"mnuEsporta", "&Esporta Informazioni", WindowTable::ruleOf(Shared::Export), &MDIForm1::mnuEsporta_Click},
+        {"mnuEsporta", "&Esporta Informazioni", ruleOf(Shared::Export), &MDIForm1::mnuEsporta_Click},
         {"mnuEsportaGiorniCritici", "Esporta giorni critici…", Bio, &MDIForm1::mnuEsportaGiorniCritici_Click},
         {"mnusep6", "-", On, nullptr},
         {"mnuEsci2", "Esc&i da Ondara", On, &MDIForm1::mnuEsci2_Click},
@@ -211,9 +213,9 @@ void MDIForm1::buildMenus()
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MDIForm1::rebuildWindowMenu);
     addMenu("mnuHelp", "&Help", On, {
         {"mnuHlpCompleto", "&File di guida", On, &MDIForm1::mnuHlpCompleto_Click},
-        {"mnuProcedureGuidate", "&Procedure guidate", WindowTable::ruleOf(Shared::FastStart), &MDIForm1::mnuProcedureGuidate_Click},
+        {"mnuProcedureGuidate", "&Procedure guidate", ruleOf(Shared::FastStart), &MDIForm1::mnuProcedureGuidate_Click},
         {"mnusep9", "-", On, nullptr},
-        {"mnuAbout", "&About", WindowTable::ruleOf(Shared::About), &MDIForm1::mnuAbout_Click},
+        {"mnuAbout", "&About", ruleOf(Shared::About), &MDIForm1::mnuAbout_Click},
     });
 
     // The pop-up menu of the graph window: not in the menu bar.
@@ -247,9 +249,13 @@ void MDIForm1::buildToolbar()
         void (MDIForm1::*command)();
         Rule rule;
     };
+    // A button that opens a window takes the rule of the window's row,
+    // except where it serves a system too (options, export) or where no menu
+    // around it is switched off while a system is open (a new biorhythm).
+    using WindowTable::ruleOf;
     constexpr ToolEntry Separator{nullptr, nullptr, nullptr, nullptr, Rule::Always};
     const ToolEntry entries[] = {
-        {"NuovoSistema", "Calcola un nuovo sistema", "ImmNuovoSistema", &MDIForm1::mnuNuovoSistema_Click, WindowTable::ruleOf(Shared::System)},
+        {"NuovoSistema", "Calcola un nuovo sistema", "ImmNuovoSistema", &MDIForm1::mnuNuovoSistema_Click, ruleOf(Shared::System)},
         {"ApriSistema", "Apre un sistema", "ImmApriSistema", &MDIForm1::mnuApriSistema_Click, Rule::Always},
         {"SalvaSistema", "Salva il sistema", "ImmSalvaSistema", &MDIForm1::mnuSalvaSistema_Click, Rule::System},
         Separator,
@@ -257,16 +263,16 @@ void MDIForm1::buildToolbar()
         {"ApriBioritmo", "Apre un bioritmo", "ImmApriBioritmo", &MDIForm1::mnuApriBioritmo_Click, Rule::NoSystem},
         {"SalvaBioritmo", "Salva il bioritmo", "ImmSalvaBioritmo", &MDIForm1::mnuSalvaBioritmo_Click, Rule::Biorhythm},
         Separator,
-        {"Grafico", "Apre la finestra Grafico", "ImmGrafico", &MDIForm1::mnuGrafico_Click, WindowTable::ruleOf(Shared::Graph)},
-        {"Settimana", "Apre la finestra Grafico settimanale", "ImmSettimana", &MDIForm1::mnuStatoSettimanale_Click, WindowTable::ruleOf(Shared::Week)},
-        {"Statistica", "Apre la finestra Statistiche", "ImmStatistica", &MDIForm1::mnuStatoOdierno_Click, WindowTable::ruleOf(Shared::Stat)},
-        {"Previsione", "Apre la finestra Previsioni", "ImmPrevisione", &MDIForm1::mnuPrevisioni_Click, WindowTable::ruleOf(Shared::Forecast)},
+        {"Grafico", "Apre la finestra Grafico", "ImmGrafico", &MDIForm1::mnuGrafico_Click, ruleOf(Shared::Graph)},
+        {"Settimana", "Apre la finestra Grafico settimanale", "ImmSettimana", &MDIForm1::mnuStatoSettimanale_Click, ruleOf(Shared::Week)},
+        {"Statistica", "Apre la finestra Statistiche", "ImmStatistica", &MDIForm1::mnuStatoOdierno_Click, ruleOf(Shared::Stat)},
+        {"Previsione", "Apre la finestra Previsioni", "ImmPrevisione", &MDIForm1::mnuPrevisioni_Click, ruleOf(Shared::Forecast)},
         Separator,
         {"Opzioni", "Opzioni", "ImmOpzioni", &MDIForm1::mnuOpzioni_Click, Rule::BiorhythmOrSystem},
         Separator,
         {"Esporta", "Esporta informazioni", "ImmEsporta", &MDIForm1::Toolbar1_Esporta, Rule::BiorhythmOrSystem},
         Separator,
-        {"Stampa", "Stampa", "ImmStampa", &MDIForm1::mnuAnteprimaDiStampa_Click, WindowTable::ruleOf(Shared::Print)},
+        {"Stampa", "Stampa", "ImmStampa", &MDIForm1::mnuAnteprimaDiStampa_Click, ruleOf(Shared::Print)},
         Separator,
         {"Aiuto", "File di guida", "ImmAiuto", &MDIForm1::mnuHlpCompleto_Click, Rule::Always},
     };
