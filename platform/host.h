@@ -30,7 +30,7 @@ public:
         System,     // FProj
         Compat,     // FComp
         Export,     // FEspBio
-        Print,      // FStampaBio
+        Print,      // FStampaBio (the last: the window table counts the ids up to it)
     };
 
     virtual ~Host();

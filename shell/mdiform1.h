@@ -20,9 +20,7 @@ class QToolButton;
 
 class FAbout;
 class FComp;
-class FEspBio;
 class FProj;
-class FStampaBio;
 class FFastStart;
 class FGrph;
 class FGrphSet;
