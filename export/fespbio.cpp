@@ -5,7 +5,6 @@
 #include "export/fesp.h"
 #include "export/fileprefix.h"
 #include "export/summarypage.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
 #include "platform/osservices.h"
@@ -144,7 +143,7 @@ FEspBio::FEspBio(QWidget *parent)
     connect(Check2, &QCheckBox::toggled, this, &FEspBio::Check_Click);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(Command3, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Esporta); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 }
 
 FEspBio::~FEspBio() = default;

@@ -3,7 +3,6 @@
 #include "core/biostate.h"
 #include "export/fespbio.h"
 #include "export/fileprefix.h"
-#include "guide/helptopics.h"
 #include "platform/browser.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
@@ -76,7 +75,7 @@ FStampaBio::FStampaBio(QWidget *parent)
     connect(Check3, &QCheckBox::toggled, this, &FStampaBio::Check_Click);
     connect(Command1, &QPushButton::clicked, this, &FStampaBio::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(Command3, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stampa); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
     connect(WebBrowser1, &Browser::DocumentComplete, this, &FStampaBio::WebBrowser1_DocumentComplete);
 }
 

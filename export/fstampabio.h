@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windowroles.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -18,19 +20,18 @@ class QPushButton;
 // summary page with the "stampa_" prefix) exists, exporting only what is
 // missing, then loads the page into the hidden browser component and prints
 // it or shows its print preview.
-class FStampaBio : public QWidget
+class FStampaBio : public QWidget, public PrintModeTarget
 {
     Q_OBJECT
-    // Set by the opener before showing: 1 print, 0 print preview.
-    Q_PROPERTY(int PrintMode READ printMode WRITE setPrintMode)
 public:
     explicit FStampaBio(QWidget *parent = nullptr);
     ~FStampaBio() override;
 
     uint8_t PrintMode = 1;
     int printMode() const { return PrintMode; }
-    // Sets the mode and the caption of Command1 that goes with it.
-    void setPrintMode(int mode);
+    // Set by the opener before showing: 1 print, 0 print preview. Sets the
+    // mode and the caption of Command1 that goes with it.
+    void setPrintMode(int mode) override;
 
     // How long a page may take to load before the window gives up.
     void setLoadTimeout(int milliseconds) { m_timeout.setInterval(milliseconds); }

@@ -1,8 +1,8 @@
 #include "guide/fabout.h"
 
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
+#include "platform/host.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -57,5 +57,5 @@ FAbout::FAbout(QWidget *parent)
 
     DialogParts::setDefaultButton(this, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Contatti); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 }

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Help topics of the windows, and the one way every window asks for help.
+// The pages of the help file that windows name as their topics (the frame's
+// window table gives each window its page), and how the shell shows one.
 namespace HelpTopics {
 
 inline constexpr const char *HelpFileName = "Ondara.qch";

@@ -15,6 +15,12 @@ Host *&current()
     static Host *host = nullptr;
     return host;
 }
+
+Host::HelpHandler &helpHandler()
+{
+    static Host::HelpHandler handler = nullptr;
+    return handler;
+}
 } // namespace
 
 // The most recently created frame is the frame of the process; a frame that
@@ -43,6 +49,17 @@ void Host::showDialog(QWidget *dialog)
     else
         dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+}
+
+void Host::showHelp(QWidget *window)
+{
+    if (HelpHandler handler = helpHandler())
+        handler(window);
+}
+
+void Host::setHelpHandler(HelpHandler handler)
+{
+    helpHandler() = handler;
 }
 
 void Host::setSystemControlsEnabled(QWidget *systemWindow, bool enabled)

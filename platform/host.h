@@ -16,20 +16,21 @@ class QWidget;
 class Host
 {
 public:
-    // The windows of which the frame keeps one shared instance.
+    // The windows of which the frame keeps one shared instance; each is a
+    // row of the frame's window table.
     enum class Shared {
         Graph,      // FGrph
         Week,       // FGrphSet
         Stat,       // FStat
         Forecast,   // FPrev
         OptionsHub, // FOpt
-        Input,      // FIns (never created through sharedWindow)
-        FastStart,  // FFastStart (never created through sharedWindow)
-        About,      // FAbout (never created through sharedWindow)
+        Input,      // FIns
+        FastStart,  // FFastStart
+        About,      // FAbout
         System,     // FProj
         Compat,     // FComp
         Export,     // FEspBio
-        Print,      // FStampaBio
+        Print,      // FStampaBio (the last: the window table counts the ids up to it)
     };
 
     virtual ~Host();
@@ -50,6 +51,15 @@ public:
     // The one way every window shows a dialog: in the frame of the process,
     // or as a window of its own (deleted when closed) where there is none.
     static void showDialog(QWidget *dialog);
+
+    // The "?" of a window: shows the help topic of the window. The frame's
+    // window table knows each window's topic (by its objectName); the shell
+    // sets the handler that looks it up, at start-up and in the test
+    // support, so a window without a frame around it finds its topic too.
+    // Without a handler nothing is shown.
+    static void showHelp(QWidget *window);
+    using HelpHandler = void (*)(QWidget *window);
+    static void setHelpHandler(HelpHandler handler);
 
     // While an export or print window started from the system window is
     // open, the "File sistemi" menu, the toolbar and the system window are

@@ -79,9 +79,9 @@ void MDIForm1::CloseBiorhythm()
     BiorhythmState &s = bio();
     s.BioFilePath.clear();
     closeViews();
-    ChildWindow::close(m_opt);
-    ChildWindow::close(m_export);
-    ChildWindow::close(m_print);
+    ChildWindow::close(sharedWindow(Shared::OptionsHub, false));
+    ChildWindow::close(sharedWindow(Shared::Export, false));
+    ChildWindow::close(sharedWindow(Shared::Print, false));
     s.BirthDate = 0;
     s.CalcDate = 0;
     s.PersonName.clear();
@@ -140,9 +140,8 @@ void MDIForm1::showView(QWidget *window, const QString &caption, bool focus)
 
 void MDIForm1::closeViews()
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_graph.data()), static_cast<QWidget *>(m_week.data()),
-                       static_cast<QWidget *>(m_stat.data()), static_cast<QWidget *>(m_prev.data())})
-        ChildWindow::close(w);
+    for (Shared view : {Shared::Graph, Shared::Week, Shared::Stat, Shared::Forecast})
+        ChildWindow::close(sharedWindow(view, false));
 }
 
 // --- commands ------------------------------------------------------------------
@@ -161,12 +160,9 @@ void MDIForm1::mnuCalcola_Click()
 
 FIns *MDIForm1::openInputDialog()
 {
-    if (!ChildWindow::isOpen(m_ins)) {
-        m_ins = new FIns;
-        Host::showDialog(m_ins);
-    }
-    ChildWindow::bringToFront(m_ins);
-    return m_ins;
+    auto *w = shared<FIns>(Shared::Input);
+    ChildWindow::bringToFront(w);
+    return w;
 }
 
 void MDIForm1::mnuApriBioritmo_Click()

@@ -2,7 +2,6 @@
 
 #include "core/biostate.h"
 #include "core/dates.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/osservices.h"
@@ -150,5 +149,5 @@ void FIns::Command3_Click()
 
 void FIns::Command4_Click()
 {
-    ShowHelp(this, HelpTopics::Nuovo);
+    Host::showHelp(this);
 }

@@ -1,6 +1,8 @@
 #include "shell/helpkey.h"
 
 #include "guide/helptopics.h"
+#include "platform/host.h"
+#include "shell/windowtable.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -8,48 +10,14 @@
 #include <QMdiSubWindow>
 #include <QShortcut>
 
-#include <cstring>
-
 namespace HelpKey {
 
 namespace {
-struct WindowTopic
-{
-    const char *window;
-    const char *topic;
-};
-
-// The "?" topic of each window; the frame's is the whole help file.
-constexpr WindowTopic Topics[] = {
-    {"MDIForm1", ""},
-    {"FAbout", HelpTopics::Contatti},
-    {"FIns", HelpTopics::Nuovo},
-    {"FStat", HelpTopics::Stato},
-    {"FStatMed", HelpTopics::Stato},
-    {"FPrev", HelpTopics::Prev},
-    {"FPrevMed", HelpTopics::Prev},
-    {"FGrOpt", HelpTopics::Person},
-    {"FGrphSet", HelpTopics::Settimanale},
-    {"FGrSetOpt", HelpTopics::PersSet},
-    {"FComp", HelpTopics::Compat},
-    {"FProj", HelpTopics::Sistemi},
-    {"FEspBio", HelpTopics::Esporta},
-    {"FStampaBio", HelpTopics::Stampa},
-};
-
-const char *lookUp(const QString &name)
-{
-    for (const WindowTopic &entry : Topics)
-        if (name == QLatin1String(entry.window))
-            return entry.topic;
-    return nullptr;
-}
-
-// The innermost widget from w outwards whose name has a topic.
+// The innermost widget from w outwards that is a window with a topic.
 QWidget *withTopic(QWidget *w)
 {
     for (; w; w = w->parentWidget())
-        if (lookUp(w->objectName()))
+        if (topicOf(w))
             return w;
     return nullptr;
 }
@@ -57,7 +25,14 @@ QWidget *withTopic(QWidget *w)
 
 const char *topicOf(const QWidget *window)
 {
-    return window ? lookUp(window->objectName()) : nullptr;
+    const WindowTable::Row *row = WindowTable::find(window);
+    return row ? row->helpTopic : nullptr;
+}
+
+void showHelp(QWidget *window)
+{
+    const char *topic = topicOf(window);
+    ShowHelp(window, topic ? topic : "");
 }
 
 QWidget *helpWindow(QMainWindow *frame)
@@ -76,14 +51,11 @@ QWidget *helpWindow(QMainWindow *frame)
 
 void install(QMainWindow *frame)
 {
+    Host::setHelpHandler(&showHelp);
     auto *key = new QShortcut(QKeySequence(Qt::Key_F1), frame);
     key->setObjectName(QStringLiteral("HelpKey"));
     key->setContext(Qt::ApplicationShortcut);
-    QObject::connect(key, &QShortcut::activated, frame, [frame] {
-        QWidget *window = helpWindow(frame);
-        const char *topic = topicOf(window);
-        ShowHelp(window, topic ? topic : "");
-    });
+    QObject::connect(key, &QShortcut::activated, frame, [frame] { showHelp(helpWindow(frame)); });
 }
 
 } // namespace HelpKey

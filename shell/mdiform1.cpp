@@ -7,11 +7,11 @@
 #include "export/fstampabio.h"
 #include "guide/fabout.h"
 #include "guide/ffaststart.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
+#include "platform/windowroles.h"
 #include "shell/fins.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
@@ -142,6 +142,8 @@ void MDIForm1::buildMenus()
     constexpr Rule On = Rule::Always;
     constexpr Rule Bio = Rule::Biorhythm;
     constexpr Rule Sys = Rule::System;
+    // An item that opens a window takes the rule of the window's row.
+    using WindowTable::ruleOf;
 
     const auto addMenu = [this](const char *name, const char *caption, Rule rule,
                                 std::initializer_list<MenuEntry> entries) {
@@ -166,7 +168,7 @@ void MDIForm1::buildMenus()
     // Each item with its enabling rule; at start no biorhythm is current and
     // no system open, which gives every item its start state.
     addMenu("mnuFile", "&File sistemi", On, {
-        {"mnuNuovoSistema", "&Nuovo sistema", On, &MDIForm1::mnuNuovoSistema_Click},
+        {"mnuNuovoSistema", "&Nuovo sistema", ruleOf(Shared::System), &MDIForm1::mnuNuovoSistema_Click},
         {"mnuApriSistema", "&Apri sistema", On, &MDIForm1::mnuApriSistema_Click},
         {"mnuSalvaSistema", "&Salva sistema", Sys, &MDIForm1::mnuSalvaSistema_Click},
         {"mnuSalvaSistemaConNome", "Salva c&on nome", Sys, &MDIForm1::mnuSalvaSistemaConNome_Click},
@@ -180,24 +182,24 @@ void MDIForm1::buildMenus()
     });
     // While a system is open the whole menu is off.
     addMenu("mnuBioritmi", "File &bioritmi", Rule::NoSystem, {
-        {"mnuCalcola", "&Calcola nuovo", On, &MDIForm1::mnuCalcola_Click},
+        {"mnuCalcola", "&Calcola nuovo", ruleOf(Shared::Input), &MDIForm1::mnuCalcola_Click},
         {"mnuApriBioritmo", "&Apri bioritmo", On, &MDIForm1::mnuApriBioritmo_Click},
         {"mnuSalvaBioritmo", "&Salva bioritmo", Bio, &MDIForm1::mnuSalvaBioritmo_Click},
         {"mnuSalvaConNome", "Salva c&on nome", Bio, &MDIForm1::mnuSalvaConNome_Click},
         {"mnuChiudiBioritmo", "C&hiudi Bioritmo", Bio, &MDIForm1::mnuChiudiBioritmo_Click},
         {"mnusep7", "-", On, nullptr},
-        {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", Bio, &MDIForm1::mnuAnteprimaDiStampa_Click},
-        {"mnuStampa", "Sta&mpa", Bio, &MDIForm1::mnuStampa_Click},
+        {"mnuAnteprimaDiStampa", "A&nteprima &di Stampa", ruleOf(Shared::Print), &MDIForm1::mnuAnteprimaDiStampa_Click},
+        {"mnuStampa", "Sta&mpa", ruleOf(Shared::Print), &MDIForm1::mnuStampa_Click},
         {"mnusep0", "-", On, nullptr},
-        {"mnuGrafico", "&Grafico", Bio, &MDIForm1::mnuGrafico_Click},
-        {"mnuStatoSettimanale", "Stato settimana&le", Bio, &MDIForm1::mnuStatoSettimanale_Click},
-        {"mnuStatoOdierno", "S&tato del giorno", Bio, &MDIForm1::mnuStatoOdierno_Click},
-        {"mnuPrevisioni", "P&revisioni", Bio, &MDIForm1::mnuPrevisioni_Click},
+        {"mnuGrafico", "&Grafico", ruleOf(Shared::Graph), &MDIForm1::mnuGrafico_Click},
+        {"mnuStatoSettimanale", "Stato settimana&le", ruleOf(Shared::Week), &MDIForm1::mnuStatoSettimanale_Click},
+        {"mnuStatoOdierno", "S&tato del giorno", ruleOf(Shared::Stat), &MDIForm1::mnuStatoOdierno_Click},
+        {"mnuPrevisioni", "P&revisioni", ruleOf(Shared::Forecast), &MDIForm1::mnuPrevisioni_Click},
         {"mnuSpostaDataDiCalcolo", "S&posta data di calcolo", Bio, &MDIForm1::mnuSpostaDataDiCalcolo_Click},
         {"mnusep3", "-", On, nullptr},
-        {"mnuOpzioni", "&Opzioni bioritmo", Bio, &MDIForm1::mnuOpzioni_Click},
+        {"mnuOpzioni", "&Opzioni bioritmo", ruleOf(Shared::OptionsHub), &MDIForm1::mnuOpzioni_Click},
         {"mnusep4", "-", On, nullptr},
-        {"mnuEsporta", "&Esporta Informazioni", Bio, &MDIForm1::mnuEsporta_Click},
+        {"mnuEsporta", "&Esporta Informazioni", ruleOf(Shared::Export), &MDIForm1::mnuEsporta_Click},
         {"mnuEsportaGiorniCritici", "Esporta giorni critici…", Bio, &MDIForm1::mnuEsportaGiorniCritici_Click},
         {"mnusep6", "-", On, nullptr},
         {"mnuEsci2", "Esc&i da Ondara", On, &MDIForm1::mnuEsci2_Click},
@@ -211,9 +213,9 @@ void MDIForm1::buildMenus()
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MDIForm1::rebuildWindowMenu);
     addMenu("mnuHelp", "&Help", On, {
         {"mnuHlpCompleto", "&File di guida", On, &MDIForm1::mnuHlpCompleto_Click},
-        {"mnuProcedureGuidate", "&Procedure guidate", On, &MDIForm1::mnuProcedureGuidate_Click},
+        {"mnuProcedureGuidate", "&Procedure guidate", ruleOf(Shared::FastStart), &MDIForm1::mnuProcedureGuidate_Click},
         {"mnusep9", "-", On, nullptr},
-        {"mnuAbout", "&About", On, &MDIForm1::mnuAbout_Click},
+        {"mnuAbout", "&About", ruleOf(Shared::About), &MDIForm1::mnuAbout_Click},
     });
 
     // The pop-up menu of the graph window: not in the menu bar.
@@ -247,9 +249,13 @@ void MDIForm1::buildToolbar()
         void (MDIForm1::*command)();
         Rule rule;
     };
+    // A button that opens a window takes the rule of the window's row,
+    // except where it serves a system too (options, export) or where no menu
+    // around it is switched off while a system is open (a new biorhythm).
+    using WindowTable::ruleOf;
     constexpr ToolEntry Separator{nullptr, nullptr, nullptr, nullptr, Rule::Always};
     const ToolEntry entries[] = {
-        {"NuovoSistema", "Calcola un nuovo sistema", "ImmNuovoSistema", &MDIForm1::mnuNuovoSistema_Click, Rule::Always},
+        {"NuovoSistema", "Calcola un nuovo sistema", "ImmNuovoSistema", &MDIForm1::mnuNuovoSistema_Click, ruleOf(Shared::System)},
         {"ApriSistema", "Apre un sistema", "ImmApriSistema", &MDIForm1::mnuApriSistema_Click, Rule::Always},
         {"SalvaSistema", "Salva il sistema", "ImmSalvaSistema", &MDIForm1::mnuSalvaSistema_Click, Rule::System},
         Separator,
@@ -257,16 +263,16 @@ void MDIForm1::buildToolbar()
         {"ApriBioritmo", "Apre un bioritmo", "ImmApriBioritmo", &MDIForm1::mnuApriBioritmo_Click, Rule::NoSystem},
         {"SalvaBioritmo", "Salva il bioritmo", "ImmSalvaBioritmo", &MDIForm1::mnuSalvaBioritmo_Click, Rule::Biorhythm},
         Separator,
-        {"Grafico", "Apre la finestra Grafico", "ImmGrafico", &MDIForm1::mnuGrafico_Click, Rule::Biorhythm},
-        {"Settimana", "Apre la finestra Grafico settimanale", "ImmSettimana", &MDIForm1::mnuStatoSettimanale_Click, Rule::Biorhythm},
-        {"Statistica", "Apre la finestra Statistiche", "ImmStatistica", &MDIForm1::mnuStatoOdierno_Click, Rule::Biorhythm},
-        {"Previsione", "Apre la finestra Previsioni", "ImmPrevisione", &MDIForm1::mnuPrevisioni_Click, Rule::Biorhythm},
+        {"Grafico", "Apre la finestra Grafico", "ImmGrafico", &MDIForm1::mnuGrafico_Click, ruleOf(Shared::Graph)},
+        {"Settimana", "Apre la finestra Grafico settimanale", "ImmSettimana", &MDIForm1::mnuStatoSettimanale_Click, ruleOf(Shared::Week)},
+        {"Statistica", "Apre la finestra Statistiche", "ImmStatistica", &MDIForm1::mnuStatoOdierno_Click, ruleOf(Shared::Stat)},
+        {"Previsione", "Apre la finestra Previsioni", "ImmPrevisione", &MDIForm1::mnuPrevisioni_Click, ruleOf(Shared::Forecast)},
         Separator,
         {"Opzioni", "Opzioni", "ImmOpzioni", &MDIForm1::mnuOpzioni_Click, Rule::BiorhythmOrSystem},
         Separator,
         {"Esporta", "Esporta informazioni", "ImmEsporta", &MDIForm1::Toolbar1_Esporta, Rule::BiorhythmOrSystem},
         Separator,
-        {"Stampa", "Stampa", "ImmStampa", &MDIForm1::mnuAnteprimaDiStampa_Click, Rule::Biorhythm},
+        {"Stampa", "Stampa", "ImmStampa", &MDIForm1::mnuAnteprimaDiStampa_Click, ruleOf(Shared::Print)},
         Separator,
         {"Aiuto", "File di guida", "ImmAiuto", &MDIForm1::mnuHlpCompleto_Click, Rule::Always},
     };
@@ -491,95 +497,98 @@ QMdiSubWindow *MDIForm1::addDialog(QWidget *dialog)
     return frame;
 }
 
-template<typename T>
-T *MDIForm1::sharedInstance(QPointer<T> &slot, bool create, bool fixedSize)
+QWidget *MDIForm1::openInstance(Shared which) const
 {
-    if (slot && !ChildWindow::isOpen(slot))
-        slot = nullptr;
-    if (!slot && create) {
-        slot = new T;
-        addChild(slot, fixedSize);
-    }
-    return slot;
-}
-
-FGrph *MDIForm1::graphWindow(bool create)
-{
-    const bool fresh = !m_graph && create;
-    FGrph *w = sharedInstance(m_graph, create, false);
-    if (fresh)
-        w->setWindowTitle(ChildWindow::literalTitle(tr("Grafico di ") + bio().PersonName));
-    return w;
-}
-
-FGrphSet *MDIForm1::weekWindow(bool create)
-{
-    const bool fresh = !m_week && create;
-    FGrphSet *w = sharedInstance(m_week, create, false);
-    if (fresh)
-        w->setWindowTitle(ChildWindow::literalTitle(tr("Stato settimanale di ") + bio().PersonName));
+    const WindowTable::Row &row = WindowTable::row(which);
+    if (row.current)
+        return row.current();
+    QWidget *w = m_shared[size_t(which)];
+    if (!ChildWindow::isOpen(w) || (row.size == WindowTable::Size::TopLevel && !w->isVisible()))
+        return nullptr;
     return w;
 }
 
 QWidget *MDIForm1::sharedWindow(Shared which, bool create)
 {
-    switch (which) {
-    case Shared::Graph:
-        return graphWindow(create);
-    case Shared::Week:
-        return weekWindow(create);
-    case Shared::Stat:
-        return statWindow(create);
-    case Shared::Forecast:
-        return forecastWindow(create);
-    case Shared::OptionsHub:
-        return optionsHub(create);
-    case Shared::Input:
-        return create ? openInputDialog() : inputDialog();
-    case Shared::FastStart:
-        return fastStartWindow();
-    case Shared::About:
-        return aboutBox();
-    case Shared::Export:
-        return sharedInstance(m_export, create, true);
-    case Shared::Print:
-        return sharedInstance(m_print, create, true);
-    case Shared::System:
-        return systemWindow(create);
-    case Shared::Compat:
-        return compatWindow(create);
+    if (QWidget *open = openInstance(which))
+        return open;
+    const WindowTable::Row &row = WindowTable::row(which);
+    if (!create || !row.create)
+        return nullptr;
+    QWidget *w = row.create(this);
+    m_shared[size_t(which)] = w;
+    using Size = WindowTable::Size;
+    switch (row.size) {
+    case Size::Minimum:
+    case Size::Fixed:
+        addChild(w, row.size == Size::Fixed);
+        break;
+    case Size::Dialog:
+        DialogParts::closeOnEscape(w);
+        addDialog(w);
+        w->show();
+        break;
+    case Size::TopLevel:
+        w->show();
+        break;
+    case Size::Frame:
+        break;
     }
-    return nullptr;
+    if (row.titlePrefix)
+        w->setWindowTitle(ChildWindow::literalTitle(tr(row.titlePrefix) + bio().PersonName));
+    if (row.shownAtOnce)
+        w->show();
+    return w;
 }
 
-FIns *MDIForm1::inputDialog() const
+FGrph *MDIForm1::graphWindow(bool create)
 {
-    return ChildWindow::isOpen(m_ins) ? m_ins.data() : nullptr;
+    return shared<FGrph>(Shared::Graph, create);
 }
 
-FFastStart *MDIForm1::fastStartWindow() const
+FGrphSet *MDIForm1::weekWindow(bool create)
 {
-    return ChildWindow::isOpen(m_fast) && m_fast->isVisible() ? m_fast.data() : nullptr;
-}
-
-FAbout *MDIForm1::aboutBox() const
-{
-    return ChildWindow::isOpen(m_about) ? m_about.data() : nullptr;
+    return shared<FGrphSet>(Shared::Week, create);
 }
 
 FStat *MDIForm1::statWindow(bool create)
 {
-    return sharedInstance(m_stat, create, true);
+    return shared<FStat>(Shared::Stat, create);
 }
 
 FPrev *MDIForm1::forecastWindow(bool create)
 {
-    return sharedInstance(m_prev, create, true);
+    return shared<FPrev>(Shared::Forecast, create);
 }
 
 FOpt *MDIForm1::optionsHub(bool create)
 {
-    return sharedInstance(m_opt, create, true);
+    return shared<FOpt>(Shared::OptionsHub, create);
+}
+
+FIns *MDIForm1::inputDialog() const
+{
+    return qobject_cast<FIns *>(openInstance(Shared::Input));
+}
+
+FProj *MDIForm1::systemWindow(bool create)
+{
+    return shared<FProj>(Shared::System, create);
+}
+
+FComp *MDIForm1::compatWindow(bool create)
+{
+    return shared<FComp>(Shared::Compat, create);
+}
+
+FFastStart *MDIForm1::fastStartWindow() const
+{
+    return qobject_cast<FFastStart *>(openInstance(Shared::FastStart));
+}
+
+FAbout *MDIForm1::aboutBox() const
+{
+    return qobject_cast<FAbout *>(openInstance(Shared::About));
 }
 
 // --- messages ------------------------------------------------------------------
@@ -656,34 +665,29 @@ void MDIForm1::closeEvent(QCloseEvent *event)
 
 void MDIForm1::mnuHlpCompleto_Click()
 {
-    ShowHelp(this, "");
+    Host::showHelp(this);
 }
 
 void MDIForm1::mnuProcedureGuidate_Click()
 {
-    // A window that closed itself may still await its deletion.
-    if (!ChildWindow::isOpen(m_fast) || !m_fast->isVisible())
-        m_fast = new FFastStart(this);
-    m_fast->show();
-    m_fast->raise();
-    m_fast->activateWindow();
+    // A window that closed itself may still await its deletion: the table's
+    // rule for a window of its own counts only a shown one as open.
+    QWidget *fast = sharedWindow(Shared::FastStart, true);
+    fast->show();
+    fast->raise();
+    fast->activateWindow();
 }
 
 void MDIForm1::mnuAbout_Click()
 {
-    if (!ChildWindow::isOpen(m_about)) {
-        m_about = new FAbout;
-        DialogParts::closeOnEscape(m_about);
-        addDialog(m_about);
-    }
-    ChildWindow::bringToFront(m_about);
+    ChildWindow::bringToFront(sharedWindow(Shared::About, true));
 }
 
 void MDIForm1::mnuPopOpt_Click()
 {
     if (QMdiSubWindow *active = m_area->activeSubWindow())
-        if (QWidget *w = active->widget())
-            QMetaObject::invokeMethod(w, "SetOptions");
+        if (auto *owner = dynamic_cast<OptionsOwner *>(active->widget()))
+            owner->SetOptions();
 }
 
 void MDIForm1::Toolbar1_ButtonClick(const QString &key)

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include "core/biofiles.h"
 #include "platform/host.h"
+#include "shell/windowtable.h"
 #include <QPixmap>
 #include <QPointer>
 
@@ -19,9 +20,7 @@ class QToolButton;
 
 class FAbout;
 class FComp;
-class FEspBio;
 class FProj;
-class FStampaBio;
 class FFastStart;
 class FGrph;
 class FGrphSet;
@@ -36,7 +35,8 @@ class FStat;
 // The class is spread over the shell by responsibility:
 //   mdiform1.cpp        construction, the menu and toolbar tables with their
 //                       enabling rules, status bar, image list, start-up, the
-//                       Host operations and closing the program;
+//                       Host operations (the shared windows by the window
+//                       table, windowtable.h) and closing the program;
 //   biocommands.cpp     the "File bioritmi" commands, ApplyNewBiorhythm,
 //                       CloseBiorhythm, OpenBioFile;
 //   systemcommands.cpp  the "File sistemi" commands, OpenSystemFile, exit;
@@ -62,9 +62,12 @@ public:
     QMdiSubWindow *addChild(QWidget *window, bool fixedSize = false) override;
     QMdiSubWindow *addDialog(QWidget *dialog) override;
     QWidget *frameWidget() override { return this; }
+    // The shared instance of a window, made and put into the frame as its
+    // row of the window table says when it is not open and create is set.
     QWidget *sharedWindow(Shared which, bool create = true) override;
     QMdiArea *mdiArea() const { return m_area; }
-    // The shared windows of the commands; created on first use when asked.
+    // The shared windows of the commands (sharedWindow by name); created on
+    // first use when asked.
     FGrph *graphWindow(bool create = true);
     FGrphSet *weekWindow(bool create = true);
     FStat *statWindow(bool create = true);
@@ -165,10 +168,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // When a menu item or toolbar button is enabled: always, while a
-    // biorhythm is current (entered or opened without a system), while a
-    // system is open, in either case, or while no system is open.
-    enum class Rule { Always, Biorhythm, System, BiorhythmOrSystem, NoSystem };
+    using Rule = WindowTable::Rule;
     bool ruleHolds(Rule rule) const;
     struct ToolButton
     {
@@ -216,8 +216,8 @@ private:
     // After a file was read: when its calculation date is not today, asks
     // whether to move it to today (and marks the change as unsaved).
     void offerTodayAsCalcDate();
-    template<typename T>
-    T *sharedInstance(QPointer<T> &slot, bool create, bool fixedSize);
+    // The open shared instance of a window, or nullptr.
+    QWidget *openInstance(Shared which) const;
     void showView(QWidget *window, const QString &caption, bool focus);
     bool viewAllowed(const QString &errorText);
     void closeViews();
@@ -238,15 +238,6 @@ private:
     std::vector<std::pair<QString, QPixmap>> m_images;
     bool m_ended = false;
 
-    QPointer<FGrph> m_graph;
-    QPointer<FGrphSet> m_week;
-    QPointer<FStat> m_stat;
-    QPointer<FPrev> m_prev;
-    QPointer<FOpt> m_opt;
-    QPointer<FIns> m_ins;
-    QPointer<FFastStart> m_fast;
-    QPointer<FAbout> m_about;
-    QPointer<FComp> m_comp;
-    QPointer<FEspBio> m_export;
-    QPointer<FStampaBio> m_print;
+    // The shared instances, by id (the system window keeps its own).
+    std::array<QPointer<QWidget>, WindowTable::SharedCount> m_shared;
 };

@@ -20,29 +20,6 @@ const QString SystemOpenFilter = QStringLiteral("Ondaric Files (*.osy) | *.osy")
 
 } // namespace
 
-FProj *MDIForm1::systemWindow(bool create)
-{
-    if (FProj *w = FProj::current())
-        return w;
-    if (!create)
-        return nullptr;
-    auto *w = new FProj;
-    addChild(w, true);
-    w->show();
-    return w;
-}
-
-FComp *MDIForm1::compatWindow(bool create)
-{
-    if (!ChildWindow::isOpen(m_comp))
-        m_comp = nullptr;
-    if (!m_comp && create) {
-        m_comp = new FComp;
-        addChild(m_comp, false);
-    }
-    return m_comp;
-}
-
 bool MDIForm1::closeForNewSystem()
 {
     if (bio().SystemOpen) {

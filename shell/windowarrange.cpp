@@ -2,6 +2,7 @@
 // windows, and the place a new child window takes in the frame.
 
 #include "shell/mdiform1.h"
+#include "shell/windowtable.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -26,6 +27,16 @@ QList<QMdiSubWindow *> arrangeable(QMdiArea *area)
     return out;
 }
 
+// A window keeps its size when its row of the window table says so; a
+// window the table does not know (none of the program's) when its frame
+// cannot be resized.
+bool isFixed(const QMdiSubWindow *frame)
+{
+    if (const WindowTable::Row *row = WindowTable::find(frame->widget()))
+        return row->size != WindowTable::Size::Minimum;
+    return frame->minimumSize() == frame->maximumSize();
+}
+
 // The smallest outer size a window allows: its own minimum plus the frame's
 // border and title bar; a fixed window keeps its size.
 QSize smallestSize(const QMdiSubWindow *frame)
@@ -33,7 +44,7 @@ QSize smallestSize(const QMdiSubWindow *frame)
     QSize size = frame->minimumSize().expandedTo(frame->minimumSizeHint());
     if (const QWidget *w = frame->widget())
         size = size.expandedTo(w->minimumSize() + (frame->size() - w->size()));
-    if (frame->minimumSize() == frame->maximumSize())
+    if (isFixed(frame))
         size = frame->size();
     return size;
 }
@@ -112,7 +123,7 @@ void tile(QMdiArea *area, bool horizontal)
     std::vector<bool> fixed;
     for (const QMdiSubWindow *w : windows) {
         least.push_back(lengthOf(smallestSize(w)));
-        fixed.push_back(w->minimumSize() == w->maximumSize());
+        fixed.push_back(isFixed(w));
     }
     const std::vector<int> lengths = tileLengths(least, fixed, lengthOf(room));
     int total = 0;

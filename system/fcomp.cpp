@@ -3,10 +3,10 @@
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "core/cycles.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
 #include "platform/dialogparts.h"
+#include "platform/host.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "system/systemops.h"
@@ -55,7 +55,7 @@ FComp::FComp(QWidget *parent)
     Twips::place(Command2, QStringLiteral("Command2"), 6600, 240, 1695, 375);
     DialogParts::setDefaultButton(this, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Compat); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 
     // The lists hold the members as they are now, list position = entry index.
     const BiorhythmState &s = bio();

@@ -2,8 +2,8 @@
 
 #include "core/biostate.h"
 #include "core/dates.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/host.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -27,7 +27,7 @@ FPrevMed::FPrevMed(QWidget *parent)
     setObjectName(QStringLiteral("FPrevMed"));
     setWindowTitle(tr("Previsione di sistema"));
     connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Prev); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 
     m_dayCounts = SystemDayCounts(bio());
     m_calcDate = bio().CalcDate;

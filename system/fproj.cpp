@@ -3,12 +3,12 @@
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/host.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "platform/windowroles.h"
 #include "system/fgrphmed.h"
 #include "system/fprevmed.h"
 #include "system/fstatmed.h"
@@ -440,7 +440,7 @@ void FProj::Command8_Click()
 
 void FProj::Command9_Click()
 {
-    ShowHelp(this, HelpTopics::Sistemi);
+    Host::showHelp(this);
 }
 
 void FProj::Command10_Click()
@@ -477,8 +477,8 @@ void FProj::showLockedWindow(Host::Shared which, const QString &caption)
         releaseLock();
         return;
     }
-    if (which == Host::Shared::Print)
-        window->setProperty("PrintMode", 0);
+    if (auto *print = dynamic_cast<PrintModeTarget *>(window); print && which == Host::Shared::Print)
+        print->setPrintMode(0);
     window->setWindowTitle(ChildWindow::literalTitle(caption));
     QObject *watched = ChildWindow::frameOf(window) ? static_cast<QObject *>(ChildWindow::frameOf(window)) : window;
     connect(watched, &QObject::destroyed, this, &FProj::releaseLock);

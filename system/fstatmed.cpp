@@ -2,8 +2,8 @@
 
 #include "core/biostate.h"
 #include "core/systemmath.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/host.h"
 
 #include <QPushButton>
 
@@ -14,7 +14,7 @@ FStatMed::FStatMed(QWidget *parent)
     setObjectName(QStringLiteral("FStatMed"));
     setWindowTitle(tr("Statistiche di sistema"));
     connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stato); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 
     m_dayCounts = SystemDayCounts(bio());
     Aggiorna();

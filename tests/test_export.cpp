@@ -1038,7 +1038,7 @@ void TestExport::fromTheSystemWindow()
 void TestExport::printCheckBoxes()
 {
     auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
-    w->setProperty("PrintMode", 0); // as the system window sets it
+    dynamic_cast<PrintModeTarget *>(static_cast<QWidget *>(w))->setPrintMode(0); // as the system window sets it
     ChildWindow::bringToFront(w);
     QCOMPARE(w->Command1->text(), QStringLiteral("&Anteprima di stampa"));
     w->setPrintMode(1);

@@ -1,9 +1,14 @@
 #include "guide/helptopics.h"
 #include "platform/guidex.h"
 #include "platform/helpviewer.h"
+#include "platform/host.h"
+#include "shell/windowtable.h"
+#include "system/fstatmed.h"
 #include "tests/testsupport.h"
+#include "views/fstat.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -22,14 +27,13 @@ private slots:
     void init() { env = std::make_unique<TestEnv>(); }
     void cleanup() { env.reset(); }
 
+    // The topic of every window of the window table.
     void everyTopicIsAPage_data()
     {
         QTest::addColumn<QString>("topic");
-        for (const char *t : {HelpTopics::Nuovo, HelpTopics::Stato, HelpTopics::Prev, HelpTopics::Person,
-                              HelpTopics::Settimanale, HelpTopics::PersSet, HelpTopics::Compat,
-                              HelpTopics::Sistemi, HelpTopics::Esporta, HelpTopics::Stampa,
-                              HelpTopics::Contatti, ""})
-            QTest::newRow(*t ? t : "contents") << QString::fromLatin1(t);
+        for (const WindowTable::Row &row : WindowTable::rows())
+            if (row.helpTopic)
+                QTest::newRow(row.objectName) << QString::fromLatin1(row.helpTopic);
     }
 
     void everyTopicIsAPage()
@@ -59,6 +63,30 @@ private slots:
         QVERIFY(HelpViewer::instance()->isVisible());
         QVERIFY(browser->toPlainText().startsWith(QStringLiteral("Guida non disponibile")));
         HelpViewer::instance()->close();
+    }
+
+    // A window tested on its own, without a frame, still opens its own topic
+    // with its "?".
+    void aWindowWithoutAFrameAsksForItsTopic_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("state") << "FStat" << "Ondara.qch::/2stato.html";
+        QTest::newRow("system state") << "FStatMed" << "Ondara.qch::/2stato.html";
+    }
+
+    void aWindowWithoutAFrameAsksForItsTopic()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, request);
+        QVERIFY(!Host::instance());
+        std::unique_ptr<QWidget> w;
+        if (window == QLatin1String("FStat"))
+            w = std::make_unique<FStat>();
+        else
+            w = std::make_unique<FStatMed>();
+        w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCOMPARE(env->helpRequests(), QStringList{request});
     }
 
     void requestsNameTheFileAndTopicFromTheProgramFolder()

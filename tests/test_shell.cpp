@@ -5,6 +5,8 @@
 #include "platform/osservices.h"
 #include "shell/fins.h"
 #include "shell/mdiform1.h"
+#include "shell/windowtable.h"
+#include "system/fproj.h"
 #include "tests/testsupport.h"
 #include "views/fgropt.h"
 #include "views/fgrph.h"
@@ -1041,6 +1043,93 @@ private slots:
             QCOMPARE(w->size(), before[w]);
         // Still fixed: tiling keeps the size of the state and forecast windows.
         QCOMPARE(windows[1]->minimumSize(), windows[1]->maximumSize());
+    }
+
+    // A child window stands in the frame as its row of the window table
+    // says: the row exists, a fixed window or dialog cannot be resized, a
+    // resizable one can, and a dialog has no minimise button.
+    static void standsAsItsRow(const QMdiSubWindow *sub)
+    {
+        const WindowTable::Row *row = WindowTable::find(sub->widget());
+        QVERIFY2(row, qPrintable(sub->widget()->objectName()));
+        const char *name = row->objectName;
+        QVERIFY2((sub->minimumSize() == sub->maximumSize()) == (row->size != WindowTable::Size::Minimum), name);
+        QVERIFY2(bool(sub->windowFlags() & Qt::WindowMinimizeButtonHint) == (row->size != WindowTable::Size::Dialog),
+                 name);
+        QVERIFY2(sub->widget()->property("ondaraDialog").toBool() == (row->size == WindowTable::Size::Dialog), name);
+    }
+
+    // Each window the frame keeps one of is made from its own row: one row
+    // per id, with the window's objectName, in the frame as the row's size
+    // rule says, and open until it is closed.
+    void sharedWindowsStandAsTheirRowsSay_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int i = 0; i < int(WindowTable::SharedCount); ++i)
+            QTest::newRow(WindowTable::row(Host::Shared(i)).objectName) << i;
+    }
+
+    void sharedWindowsStandAsTheirRowsSay()
+    {
+        QFETCH(int, id);
+        const auto which = Host::Shared(id);
+        const WindowTable::Row &row = WindowTable::row(which);
+        QCOMPARE(row.id, std::optional(which));
+        QCOMPARE(WindowTable::find(QString::fromLatin1(row.objectName)), &row);
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        QPointer<QWidget> w = frame->sharedWindow(which, true);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QString::fromLatin1(row.objectName));
+        QCOMPARE(frame->sharedWindow(which, true), w.data());
+        ChildWindow::bringToFront(w);
+        if (row.size == WindowTable::Size::TopLevel) {
+            QVERIFY(w->isWindow() && !ChildWindow::frameOf(w));
+        } else {
+            QVERIFY(ChildWindow::frameOf(w));
+            standsAsItsRow(ChildWindow::frameOf(w));
+        }
+        if (auto *system = qobject_cast<FProj *>(w))
+            system->closeWithoutQuestions();
+        else
+            QVERIFY(ChildWindow::close(w));
+        QCOMPARE(frame->sharedWindow(which, false), nullptr);
+    }
+
+    // The windows their owners make (the option dialogs, the system's views)
+    // have rows too, which say how they stand in the frame.
+    void ownedWindowsStandAsTheirRowsSay()
+    {
+        MDIForm1 *frame = startQuietly();
+        enter(frame);
+        ChildWindow::bringToFront(frame->weekWindow(true));
+        ChildWindow::bringToFront(frame->optionsHub(true));
+        frame->optionsHub(true)->Command1_Click();
+        frame->optionsHub(true)->Command2_Click();
+        QStringList seen;
+        for (const QMdiSubWindow *sub : frame->mdiArea()->subWindowList()) {
+            standsAsItsRow(sub);
+            seen << sub->widget()->objectName();
+        }
+        QVERIFY(seen.contains(QStringLiteral("FGrOpt")) && seen.contains(QStringLiteral("FGrSetOpt")));
+
+        env->prompts().answerYes().answerNo();
+        frame->mnuChiudiBioritmo_Click();
+        frame->mnuNuovoSistema_Click();
+        FProj *system = frame->systemWindow(false);
+        QVERIFY(system);
+        bio().BirthDate = serialFromDate(QDate(1981, 12, 25));
+        system->Aggiungi(QStringLiteral("Anna"));
+        system->Command4_Click();
+        system->Command5_Click();
+        system->Command6_Click();
+        seen.clear();
+        for (const QMdiSubWindow *sub : frame->mdiArea()->subWindowList()) {
+            standsAsItsRow(sub);
+            seen << sub->widget()->objectName();
+        }
+        for (const char *name : {"FPrevMed", "FGrphMed", "FStatMed"})
+            QVERIFY2(seen.contains(QLatin1String(name)), name);
     }
 
     void windowMenuArrangesAndLists()

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "platform/guidex.h"
 #include "platform/osservices.h"
+#include "shell/helpkey.h"
 #include "shell/mdiform1.h"
 
 #include <QApplication>
@@ -85,6 +86,8 @@ TestEnv::TestEnv()
     setPrompts(std::move(scripted));
     Guidex::setViewerEnabled(false);
     Guidex::setRequestHook([this](QWidget *, const QString &s) { m_help << s; });
+    // A window tested without a frame asks for its help topic as in the program.
+    Host::setHelpHandler(&HelpKey::showHelp);
     bio() = BiorhythmState{};
 }
 

@@ -1,10 +1,10 @@
 #include "views/fgropt.h"
 
 #include "core/cyclemath.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
 #include "platform/dialogparts.h"
+#include "platform/host.h"
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -166,7 +166,7 @@ void FGrOpt::Command3_Click()
 
 void FGrOpt::Command4_Click()
 {
-    ShowHelp(this, HelpTopics::Person);
+    Host::showHelp(this);
 }
 
 double FGrOpt::leadingNumber(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "platform/windowroles.h"
 #include "views/curvegraph.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ class FGrOpt;
 // The window keeps its own copies of the display options (taken from bio()
 // when it is built, changed only by its own options dialog). The drawing goes
 // into Picture1, whose persistent image is what the export reads.
-class FGrph : public QWidget
+class FGrph : public QWidget, public OptionsOwner
 {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     ~FGrph() override;
 
     void SetCuEncI(bool on);
-    Q_INVOKABLE void SetOptions();
+    void SetOptions() override;
     void Aggiorna();
     void Opt_Fatto(int16_t daysAround, uint8_t indexPosition, const std::array<StoredColor, 4> &colors);
 

@@ -2,7 +2,6 @@
 
 #include "core/cyclemath.h"
 #include "core/dates.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
 #include "platform/host.h"
@@ -94,7 +93,7 @@ FGrphSet::FGrphSet(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
     connect(Command2, &QPushButton::clicked, this, &FGrphSet::SetOptions);
     connect(Command3, &QPushButton::clicked, this,
-            [this] { ShowHelp(this, HelpTopics::Settimanale); });
+            [this] { Host::showHelp(this); });
 
     // The week of the calculation date, Monday first, and its day count. The
     // person is the one StartDayNumber belongs to, not necessarily BirthDate.

@@ -2,6 +2,7 @@
 
 #include "core/biostate.h"
 #include "core/cycles.h"
+#include "platform/windowroles.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -19,14 +20,14 @@ class QPushButton;
 // The week, its day count and the class colours are taken from the shared
 // state once, when the window is created; only the highlighted column follows
 // the calculation date at every redraw.
-class FGrphSet : public QWidget
+class FGrphSet : public QWidget, public OptionsOwner
 {
     Q_OBJECT
 public:
     explicit FGrphSet(QWidget *parent = nullptr);
     ~FGrphSet() override;
 
-    Q_INVOKABLE void SetOptions();
+    void SetOptions() override;
     void Opt_Fatto(const std::array<StoredColor, 4> &colors);
     // Redraws the four pictures, 0 to 3.
     void RedrawAll();

@@ -1,8 +1,8 @@
 #include "views/fgrsetopt.h"
 
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
+#include "platform/host.h"
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -69,7 +69,7 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
         repaintBoxes();
     });
     connect(Command4, &QPushButton::clicked, this,
-            [this] { ShowHelp(this, HelpTopics::PersSet); });
+            [this] { Host::showHelp(this); });
 
     repaintBoxes();
 }

@@ -2,8 +2,8 @@
 
 #include "core/biostate.h"
 #include "core/dates.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/host.h"
 
 #include <QPushButton>
 
@@ -20,7 +20,7 @@ FPrev::FPrev(QWidget *parent)
     setObjectName(QStringLiteral("FPrev"));
     setWindowTitle(tr("Previsioni"));
     connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Prev); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 
     m_startDayNumber = bio().StartDayNumber;
     Aggiorna();

@@ -2,8 +2,8 @@
 
 #include "core/biostate.h"
 #include "core/cycles.h"
-#include "guide/helptopics.h"
 #include "platform/childwindow.h"
+#include "platform/host.h"
 
 #include <QPushButton>
 
@@ -14,7 +14,7 @@ FStat::FStat(QWidget *parent)
     setObjectName(QStringLiteral("FStat"));
     setWindowTitle(tr("Stato Odierno"));
     connect(m_panel.Command1, &QPushButton::clicked, this, [this] { ChildWindow::close(this); });
-    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { ShowHelp(this, HelpTopics::Stato); });
+    connect(m_panel.Command2, &QPushButton::clicked, this, [this] { Host::showHelp(this); });
 
     m_startDayNumber = bio().StartDayNumber;
     Aggiorna();

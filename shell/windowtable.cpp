@@ -1,0 +1,136 @@
+#include "shell/windowtable.h"
+
+#include "export/fesp.h"
+#include "export/fespbio.h"
+#include "export/fstampabio.h"
+#include "guide/fabout.h"
+#include "guide/ffaststart.h"
+#include "guide/helptopics.h"
+#include "shell/fins.h"
+#include "system/fcomp.h"
+#include "system/fgrphmed.h"
+#include "system/fprevmed.h"
+#include "system/fproj.h"
+#include "system/fstatmed.h"
+#include "views/fgropt.h"
+#include "views/fgrph.h"
+#include "views/fgrphset.h"
+#include "views/fgrsetopt.h"
+#include "views/fopt.h"
+#include "views/fprev.h"
+#include "views/fstat.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace WindowTable {
+
+namespace {
+
+template<typename T>
+QWidget *make(QWidget *)
+{
+    return new T;
+}
+
+template<typename T>
+QWidget *makeOver(QWidget *frame)
+{
+    return new T(frame);
+}
+
+using S = Size;
+using Id = Host::Shared;
+namespace Topic = HelpTopics;
+
+// clang-format off
+const Row Rows[] = {
+    {.objectName = "MDIForm1", .size = S::Frame, .helpTopic = ""},
+    // The biorhythm's views.
+    {.objectName = "FGrph", .id = Id::Graph, .create = make<FGrph>, .size = S::Minimum,
+     .rule = Rule::Biorhythm, .titlePrefix = "Grafico di "},
+    {.objectName = "FGrphSet", .id = Id::Week, .create = make<FGrphSet>, .size = S::Minimum,
+     .helpTopic = Topic::Settimanale, .rule = Rule::Biorhythm, .titlePrefix = "Stato settimanale di "},
+    {.objectName = "FStat", .id = Id::Stat, .create = make<FStat>, .size = S::Fixed,
+     .helpTopic = Topic::Stato, .rule = Rule::Biorhythm},
+    {.objectName = "FPrev", .id = Id::Forecast, .create = make<FPrev>, .size = S::Fixed,
+     .helpTopic = Topic::Prev, .rule = Rule::Biorhythm},
+    // The options hub and the option dialogs it (and the views) open.
+    {.objectName = "FOpt", .id = Id::OptionsHub, .create = make<FOpt>, .size = S::Fixed,
+     .rule = Rule::Biorhythm},
+    {.objectName = "FGrOpt", .size = S::Dialog, .helpTopic = Topic::Person},
+    {.objectName = "FGrSetOpt", .size = S::Dialog, .helpTopic = Topic::PersSet},
+    // The input dialog, the guided procedures and the about box.
+    {.objectName = "FIns", .id = Id::Input, .create = make<FIns>, .size = S::Dialog,
+     .helpTopic = Topic::Nuovo, .rule = Rule::Always},
+    {.objectName = "FFastStart", .id = Id::FastStart, .create = makeOver<FFastStart>, .size = S::TopLevel,
+     .rule = Rule::Always},
+    {.objectName = "FAbout", .id = Id::About, .create = make<FAbout>, .size = S::Dialog,
+     .helpTopic = Topic::Contatti, .rule = Rule::Always},
+    // The system window, the views it opens and the compatibility window.
+    {.objectName = "FProj", .id = Id::System, .create = make<FProj>, .size = S::Fixed,
+     .helpTopic = Topic::Sistemi, .rule = Rule::Always, .current = [] { return static_cast<QWidget *>(FProj::current()); },
+     .shownAtOnce = true},
+    {.objectName = "FGrphMed", .size = S::Minimum},
+    {.objectName = "FStatMed", .size = S::Fixed, .helpTopic = Topic::Stato},
+    {.objectName = "FPrevMed", .size = S::Fixed, .helpTopic = Topic::Prev},
+    {.objectName = "FComp", .id = Id::Compat, .create = make<FComp>, .size = S::Minimum,
+     .helpTopic = Topic::Compat},
+    // Export and printing, and the export's progress window.
+    {.objectName = "FEspBio", .id = Id::Export, .create = make<FEspBio>, .size = S::Fixed,
+     .helpTopic = Topic::Esporta, .rule = Rule::Biorhythm},
+    {.objectName = "FStampaBio", .id = Id::Print, .create = make<FStampaBio>, .size = S::Fixed,
+     .helpTopic = Topic::Stampa, .rule = Rule::Biorhythm},
+    {.objectName = "FEsp", .size = S::Fixed},
+};
+// clang-format on
+
+// The row of each shared window, by its id.
+const std::array<const Row *, SharedCount> &sharedRows()
+{
+    static const std::array<const Row *, SharedCount> byId = [] {
+        std::array<const Row *, SharedCount> out{};
+        for (const Row &r : Rows)
+            if (r.id) {
+                Q_ASSERT(std::size_t(*r.id) < SharedCount && !out[std::size_t(*r.id)]);
+                out[std::size_t(*r.id)] = &r;
+            }
+        for (const Row *r : out)
+            Q_ASSERT(r);
+        return out;
+    }();
+    return byId;
+}
+
+} // namespace
+
+std::span<const Row> rows()
+{
+    return Rows;
+}
+
+const Row *find(const QString &objectName)
+{
+    for (const Row &r : Rows)
+        if (objectName == QLatin1String(r.objectName))
+            return &r;
+    return nullptr;
+}
+
+const Row *find(const QWidget *window)
+{
+    return window ? find(window->objectName()) : nullptr;
+}
+
+const Row &row(Host::Shared id)
+{
+    return *sharedRows()[std::size_t(id)];
+}
+
+Rule ruleOf(Host::Shared id)
+{
+    return row(id).rule.value_or(Rule::Always);
+}
+
+} // namespace WindowTable
