@@ -194,7 +194,7 @@ QSize FEspBio::imageSizeTwips(int exportType)
 
 void FEspBio::prepareFiles()
 {
-    m_filePrefix = ExportNames::filePrefix(bio(), exportType());
+    m_filePrefix = ExportNames::unusedPrefix(bio(), exportType(), m_usedPrefixes);
     m_prefixPath = ExportNames::prefixPath(bio(), m_filePrefix);
     const QSize size = imageSizeTwips(exportType());
     m_imageWidth = size.width();
@@ -239,6 +239,7 @@ bool FEspBio::Command1_Click()
         return false;
     m_running = true;
     m_errorCount = 0;
+    m_usedPrefixes.clear();
     List1->clear();
     if (wholeSystem) {
         // The members as they are when the run starts: events run between

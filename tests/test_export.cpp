@@ -285,6 +285,7 @@ private slots:
     void pathBase();
     void filePrefix_data();
     void filePrefix();
+    void prefixesOfDistinctNames();
     void pageColor_data();
     void pageColor();
     void pageLines_data();
@@ -314,6 +315,7 @@ private slots:
     // the whole system
     void systemExport_data();
     void systemExport();
+    void systemExportOfCollidingNames();
     void systemExportEmpty();
     void systemChangedDuringTheRun();
     void closingReleasesTheSystem();
@@ -402,20 +404,28 @@ void TestExport::filePrefix_data()
     QTest::newRow("no file") << false << "" << "Anna Rossi" << 0 << "Anna Rossi_25-12-2002_";
     QTest::newRow("system file") << true << "/u/gruppo.osy" << "Anna" << 0 << "gruppo_Anna_25-12-2002_";
     QTest::newRow("untitled system, print") << true << "" << "Anna" << 1 << "UntitledSystem_Anna_25-12-2002_stampa_";
-    QTest::newRow("separators and markup") << false << "" << "a/b\\c<d>&e" << 0 << "a_b_c_d_&e_25-12-2002_";
-    QTest::newRow("reserved characters") << false << "" << "x:*?\"|y" << 0 << "x_____y_25-12-2002_";
-    QTest::newRow("control characters") << false << "" << QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c\x7F") << 0 << "a_b_c__25-12-2002_";
-    QTest::newRow("parent folder") << false << "" << "../../etc" << 0 << "_._.._etc_25-12-2002_";
-    QTest::newRow("hidden file") << false << "" << ".anna" << 1 << "_anna_25-12-2002_stampa_";
-    QTest::newRow("system member climbing out") << true << "" << "../x" << 0 << "UntitledSystem_.._x_25-12-2002_";
+    QTest::newRow("separators and markup") << false << "" << "a/b\\c<d>&e" << 0 << "a_b_c_d_&e-c0215450_25-12-2002_";
+    QTest::newRow("reserved characters") << false << "" << "x:*?\"|y" << 0 << "x_____y-8fb1786b_25-12-2002_";
+    QTest::newRow("control characters") << false << "" << QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c\x7F") << 0 << "a_b_c_-b5341f99_25-12-2002_";
+    QTest::newRow("parent folder") << false << "" << "../../etc" << 0 << "_._.._etc-74ccf3c5_25-12-2002_";
+    QTest::newRow("hidden file") << false << "" << ".anna" << 1 << "_anna-bd0c3b3c_25-12-2002_stampa_";
+    QTest::newRow("system member climbing out") << true << "" << "../x" << 0 << "UntitledSystem_.._x-d6b96a97_25-12-2002_";
+    // A member of a system is not at the start: its "." stays, no mark.
+    QTest::newRow("system member with a dot") << true << "" << ".anna" << 0 << "UntitledSystem_.anna_25-12-2002_";
+    // A file base is used as sanitised, without a mark.
+    QTest::newRow("bio file with a colon") << false << "/u/a:b.bio" << "Anna" << 0 << "a_b_25-12-2002_";
     // Names too long for a file name are cut, in whole characters, so that
-    // the longest file and its temporary twin still fit in 255 bytes.
+    // the longest file and its temporary twin still fit in 255 bytes; the
+    // mark of the whole name follows what is left.
     QTest::newRow("long name") << false << "" << QString(150, QChar(0xE8)) << 1
-                               << QString(99, QChar(0xE8)) + QStringLiteral("_25-12-2002_stampa_");
+                               << QString(94, QChar(0xE8)) + QStringLiteral("-1fc1b39a_25-12-2002_stampa_");
     QTest::newRow("long name, four-byte characters") << false << "" << QStringLiteral("\U0001F600").repeated(60) << 0
-                                                     << QStringLiteral("\U0001F600").repeated(51) + QStringLiteral("_25-12-2002_");
+                                                     << QStringLiteral("\U0001F600").repeated(49) + QStringLiteral("-3edc8b98_25-12-2002_");
     QTest::newRow("long member of a system") << true << "/u/gruppo.osy" << QString(300, QLatin1Char('m')) << 0
-                                             << QStringLiteral("gruppo_") + QString(198, QLatin1Char('m')) + QStringLiteral("_25-12-2002_");
+                                             << QStringLiteral("gruppo_") + QString(189, QLatin1Char('m')) + QStringLiteral("-88c6e4c1_25-12-2002_");
+    // A base that leaves no room for the name is cut after the name is gone.
+    QTest::newRow("long system file") << true << QStringLiteral("/u/") + QString(250, QLatin1Char('g')) + QStringLiteral(".osy")
+                                      << "Bea" << 0 << QString(195, QLatin1Char('g')) + QStringLiteral("_-56a9baaa_25-12-2002_");
 }
 
 void TestExport::filePrefix()
@@ -435,6 +445,57 @@ void TestExport::filePrefix()
     QVERIFY(QFile::encodeName(prefix).size() <= 217);
     QCOMPARE(QFileInfo(ExportNames::prefixPath(s, prefix) + QStringLiteral("grafico.png")).absolutePath(),
              s.ExportDir);
+}
+
+void TestExport::prefixesOfDistinctNames()
+{
+    BiorhythmState s;
+    s.SystemOpen = true;
+    s.CalcDate = serialFromDate(QDate(2026, 12, 18));
+    s.PersonName = QStringLiteral("Anna/Rossi");
+    QCOMPARE(ExportNames::filePrefix(s, 0), QStringLiteral("UntitledSystem_Anna_Rossi-05c36745_18-12-2026_"));
+    QCOMPARE(ExportNames::nameMark(s.PersonName), QStringLiteral("-05c36745"));
+
+    // Names that sanitise or cut alike keep prefixes of their own, in both
+    // forms of the prefix and for both export types.
+    const QString longA = QString(300, QLatin1Char('x')) + QLatin1Char('a');
+    const QString longB = QString(300, QLatin1Char('x')) + QLatin1Char('b');
+    const QStringList names = {QStringLiteral("Anna/Rossi"), QStringLiteral("Anna_Rossi"), QStringLiteral("Anna?"),
+                               QStringLiteral("Anna*"), QStringLiteral("Anna_"), longA, longB};
+    for (const bool system : {false, true})
+        for (const int type : {0, 1}) {
+            s.SystemOpen = system;
+            QSet<QString> prefixes;
+            for (const QString &name : names) {
+                s.PersonName = name;
+                const QString prefix = ExportNames::filePrefix(s, type);
+                QVERIFY(QFile::encodeName(prefix).size() <= ExportNames::PrefixBytes);
+                QCOMPARE(ExportNames::filePrefix(s, type), prefix); // the same in every run
+                prefixes.insert(prefix);
+            }
+            QCOMPARE(prefixes.size(), names.size());
+        }
+
+    // One run: a name met again takes the next repeat, after its mark.
+    s.SystemOpen = true;
+    s.SystemFilePath = QStringLiteral("/u/dup.osy");
+    QSet<QString> used;
+    const auto next = [&](const QString &name) {
+        s.PersonName = name;
+        return ExportNames::unusedPrefix(s, 1, used);
+    };
+    QCOMPARE(next(QStringLiteral("Bea")), QStringLiteral("dup_Bea_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("Bea")), QStringLiteral("dup_Bea-2_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("Bea")), QStringLiteral("dup_Bea-3_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("Bea-2")), QStringLiteral("dup_Bea-2-2_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("a?")), QStringLiteral("dup_a_-5289f1df_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("a?")), QStringLiteral("dup_a_-5289f1df-2_18-12-2026_stampa_"));
+    // A long name repeated: cut before its mark so that the repeat fits.
+    const QString second = next(longA);
+    const QString third = next(longA);
+    QVERIFY(third != second);
+    QVERIFY(third.endsWith(ExportNames::nameMark(longA) + QStringLiteral("-2_18-12-2026_stampa_")));
+    QVERIFY(QFile::encodeName(third).size() <= ExportNames::PrefixBytes);
 }
 
 void TestExport::pageColor_data()
@@ -759,7 +820,7 @@ void TestExport::exportHostileName()
     FEspBio *w = openExport();
     choose(w, true, true, true, 0);
     w->Command1->click();
-    const QString prefix = QStringLiteral("_.__b_Tom & Jerry__b__.._15-03-2024_");
+    const QString prefix = QStringLiteral("_.__b_Tom & Jerry__b__..-82703550_15-03-2024_");
     QCOMPARE(w->filePrefix(), prefix);
     QCOMPARE(exportFiles(), withPrefix(prefix));
     // Nothing landed outside the export folder.
@@ -768,7 +829,7 @@ void TestExport::exportHostileName()
              QStringList());
     const QByteArray page = m_env->readFile(QDir(bio().ExportDir).filePath(prefix + QStringLiteral("Riepilogo.html")));
     QVERIFY(page.contains("<TR><TD><B>Nome: </B>../&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;/..</TD></TR>\r\n"));
-    QVERIFY(page.contains("<IMG src=\"_.__b_Tom &amp; Jerry__b__.._15-03-2024_StatoSettimana1.png\""));
+    QVERIFY(page.contains("<IMG src=\"_.__b_Tom &amp; Jerry__b__..-82703550_15-03-2024_StatoSettimana1.png\""));
     QVERIFY(!page.contains("<b>"));
     // The name itself is unchanged everywhere else.
     QVERIFY(logLines(w).contains(QStringLiteral("Grafico di ../<b>Tom & Jerry</b>/.. --> Operazione eseguita correttamente")));
@@ -785,7 +846,7 @@ void TestExport::exportLongName()
     QVERIFY(w->filePrefix().endsWith(QStringLiteral("_15-03-2024_stampa_")));
     const QByteArray page = m_env->readFile(w->prefixPath() + QStringLiteral("Riepilogo.html"));
     QVERIFY(page.contains("<B>Nome: </B>" + QByteArray(150, '\xE8') + "</TD>"));
-    QVERIFY(page.contains("<IMG src=\"" + QByteArray(99, '\xE8') + "_15-03-2024_stampa_grafico.png\""));
+    QVERIFY(page.contains("<IMG src=\"" + QByteArray(94, '\xE8') + "-1fc1b39a_15-03-2024_stampa_grafico.png\""));
 }
 
 void TestExport::exportFailingWrites()
@@ -894,6 +955,44 @@ void TestExport::systemExport()
     w->Command1->click();
     QCOMPARE(logLines(w).size(), 3);
     QCOMPARE(logLines(w)[1], QStringLiteral("Grafico di Carla --> Operazione eseguita correttamente"));
+}
+
+void TestExport::systemExportOfCollidingNames()
+{
+    // Names that sanitise alike, names alike after the cut, and a name that
+    // a file read from elsewhere holds twice: every member's six files.
+    BiorhythmState &s = bio();
+    s.SystemOpen = true;
+    s.SystemFilePath = QStringLiteral("/u/dup.osy");
+    s.CalcDate = serialFromDate(QDate(2026, 12, 18));
+    const QString longName = QString(240, QLatin1Char('n'));
+    const QStringList names = {QStringLiteral("Anna/Rossi"), QStringLiteral("Anna_Rossi"), QStringLiteral("Anna?"),
+                               QStringLiteral("Anna*"), longName + QLatin1Char('1'), longName + QLatin1Char('2'),
+                               QStringLiteral("Bea"), QStringLiteral("Bea")};
+    s.SystemEntries.clear();
+    for (int i = 0; i < names.size(); ++i)
+        s.SystemEntries.push_back({names[i], serialFromDate(QDate(1980 + i, 1, 1))});
+    s.SystemCount = int16_t(names.size());
+    s.SystemExportMode = true;
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 0);
+    w->Command1->click();
+    QCOMPARE(logLines(w).first(), QStringLiteral("0 errori rilevati!"));
+    const QStringList files = exportFiles();
+    QCOMPARE(files.size(), 6 * names.size());
+    for (const QString &prefix : {QStringLiteral("dup_Anna_Rossi_18-12-2026_"), QStringLiteral("dup_Anna_Rossi-05c36745_18-12-2026_"),
+                                  QStringLiteral("dup_Bea_18-12-2026_"), QStringLiteral("dup_Bea-2_18-12-2026_")})
+        for (const QString &f : withPrefix(prefix))
+            QVERIFY2(files.contains(f), qPrintable(f));
+    // Each page is its member's: the two Beas by their birth dates.
+    QStringList births;
+    for (const QString &f : files.filter(QStringLiteral("Riepilogo.html")))
+        births << QString::fromLatin1(m_env->readFile(QDir(s.ExportDir).filePath(f)).split('\n').value(18));
+    births.sort();
+    births.removeDuplicates();
+    QCOMPARE(births.size(), names.size());
+    QVERIFY(m_env->readFile(QDir(s.ExportDir).filePath(QStringLiteral("dup_Bea-2_18-12-2026_Riepilogo.html")))
+                .contains("<B>Data di nascita: </B>gioved\xEC 1 gennaio 1987</TD>"));
 }
 
 void TestExport::systemExportEmpty()
