@@ -8,9 +8,14 @@ namespace SummaryPage {
 namespace {
 
 // Inserted texts may come from a received file: they must neither break the
-// page nor add markup to it.
-QString escaped(const QString &text)
+// page nor add markup to it. Control characters (C0, DEL, C1) have no place
+// in a page's text, not even as references: they become the replacement
+// character, written as "&#65533;".
+QString escaped(QString text)
 {
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QChar::ReplacementCharacter;
     return text.toHtmlEscaped();
 }
 

@@ -38,7 +38,8 @@ Run fromState(const BiorhythmState &state, const QString &prefix, int exportType
 QString pageColor(StoredColor color);
 
 // The lines of the page, without line ends. The inserted name and prefix are
-// HTML-escaped; in the image links "%" and "#" of the prefix are escaped too.
+// HTML-escaped, their control characters replaced by U+FFFD; in the image
+// links "%" and "#" of the prefix are escaped too.
 QStringList lines(const Run &run);
 
 // The file's bytes: every line followed by CR LF, in Windows-1252; a

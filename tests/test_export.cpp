@@ -291,6 +291,7 @@ private slots:
     void pageLines_data();
     void pageLines();
     void pageBytes();
+    void pageControlCharacters();
     void pngKeepsThePicture_data();
     void pngKeepsThePicture();
 
@@ -592,6 +593,35 @@ void TestExport::pageBytes()
     QCOMPARE(lines[17], "<TR><TD><B>Nome: </B>" + name + "</TD></TR>\r");
     QCOMPARE(lines[18], QByteArray("<TR><TD><B>Data di nascita: </B>luned\xEC 1 gennaio 1990</TD></TR>\r"));
     QCOMPARE(lines[24], QByteArray("<TR><TD align=\"center\"><IMG src=\"a&lt;b&gt;&amp;&quot;_01-01-2024_grafico.png\" alt=\"\" border=\"1\"></TD></TR>\r"));
+}
+
+void TestExport::pageControlCharacters()
+{
+    // Every control character of the name and the prefix (C0, DEL, C1) is
+    // the replacement character on the page; the page is otherwise the one
+    // a name with that character in their places gives.
+    const QString controls = QStringLiteral("\x01\t\n\r\x1B\x7F") + QChar(0) + QChar(0x80) + QChar(0x85) + QChar(0x9F);
+    SummaryPage::Run run;
+    run.PersonName = QStringLiteral("A") + controls + QStringLiteral("Z");
+    run.Prefix = QStringLiteral("p") + QChar(0) + QChar(0x9B) + QStringLiteral("_01-01-2024_");
+    run.Graph = true;
+    run.Week = true;
+    run.BirthDate = serialFromDate(QDate(1990, 1, 1));
+    run.CalcDate = serialFromDate(QDate(2024, 1, 1));
+    run.Today = run.CalcDate;
+    const QByteArray page = SummaryPage::bytes(run);
+    SummaryPage::Run replaced = run;
+    replaced.PersonName = QStringLiteral("A") + QString(controls.size(), QChar::ReplacementCharacter) + QStringLiteral("Z");
+    replaced.Prefix = QStringLiteral("p") + QString(2, QChar::ReplacementCharacter) + QStringLiteral("_01-01-2024_");
+    QCOMPARE(page, SummaryPage::bytes(replaced));
+    QVERIFY(page.contains("<B>Nome: </B>A" + QByteArray("&#65533;").repeated(controls.size()) + "Z</TD>"));
+    QVERIFY(page.contains("<IMG src=\"p&#65533;&#65533;_01-01-2024_grafico.png\""));
+    // No control byte but the line ends is left.
+    QByteArray rest = page;
+    rest.replace("\r\n", "");
+    for (const char c : rest)
+        QVERIFY2(uchar(c) >= 0x20 && uchar(c) != 0x7F, QByteArray::number(uchar(c)).constData());
+    QCOMPARE(page.count("\r\n"), 48);
 }
 
 void TestExport::pngKeepsThePicture_data()
