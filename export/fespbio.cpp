@@ -52,10 +52,11 @@ QString resultText(uint8_t code)
 }
 
 // Writes the whole page or leaves the old file as it was, like the
-// program's own files.
+// program's own files; a link under the page's name is replaced.
 bool writePageFile(const QString &path, const QByteArray &bytes)
 {
-    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); },
+                              AtLink::Replace)
            == SaveResult::Ok;
 }
 

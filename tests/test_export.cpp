@@ -311,6 +311,7 @@ private slots:
     void exportLongName();
     void exportFailingWrites();
     void exportSecondRunReplacesPage();
+    void exportReplacesLinks();
     void exportHelp();
 
     // the whole system
@@ -917,6 +918,36 @@ void TestExport::exportSecondRunReplacesPage()
     w->Command1->click();
     QCOMPARE(m_env->readFile(page), first);
     QCOMPARE(exportFiles().size(), 2);
+}
+
+void TestExport::exportReplacesLinks()
+{
+    // Links standing under the names of a page and two images, pointing out
+    // of the export folder: the export replaces the links, and the files
+    // they name stay as they were.
+    const QString prefix = QStringLiteral("Anna_15-03-2024_");
+    QDir dir(bio().ExportDir);
+    const QStringList linked = {prefix + QStringLiteral("Riepilogo.html"), prefix + QStringLiteral("grafico.png"),
+                                prefix + QStringLiteral("StatoSettimana3.png")};
+    for (const QString &name : linked) {
+        const QString victim = m_out->filePath(name + QStringLiteral(".altrove"));
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non toccare");
+        f.close();
+        QVERIFY(QFile::link(victim, dir.filePath(name)));
+    }
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 0);
+    w->Command1->click();
+    QCOMPARE(logLines(w).first(), QStringLiteral("0 errori rilevati!"));
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    for (const QString &name : linked) {
+        QCOMPARE(m_env->readFile(m_out->filePath(name + QStringLiteral(".altrove"))), QByteArray("non toccare"));
+        const QFileInfo written(dir.filePath(name));
+        QVERIFY2(!written.isSymLink() && written.isFile() && written.size() > 100, qPrintable(name));
+    }
+    QVERIFY(!png(prefix, QStringLiteral("grafico.png")).isNull());
 }
 
 void TestExport::exportHelp()
