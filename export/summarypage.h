@@ -46,4 +46,22 @@ QStringList lines(const Run &run);
 // character that code page lacks is written as a character reference.
 QByteArray bytes(const Run &run);
 
+// No page of the writer comes near this size (the longest name, written as
+// character references twice, gives about half of it): a larger file under
+// a page's name is not a summary page.
+inline constexpr qint64 MaxPageBytes = 1 << 20;
+
+// What a page read back shows, measured against the page of a run: whether
+// it is the page of the run's person (its title, name, birth date and
+// calculation date lines as the run writes them) and whether it shows the
+// graph and the weekly images under the run's prefix. Colours, spans, the
+// export type and the date of the export do not count.
+struct Shown
+{
+    bool Person = false;
+    bool Graph = false;
+    bool Week = false;
+};
+Shown shownBy(const QByteArray &page, const Run &run);
+
 } // namespace SummaryPage

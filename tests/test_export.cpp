@@ -49,6 +49,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -174,6 +175,44 @@ void whenModal(std::function<void(T *)> f, int limitMs = 20000)
         }
     });
     timer->start(20);
+}
+
+// The text of a PDF (pdftotext), or an empty text.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The preview the toolbar's "Stampa" opens, printed from its own print
+// button into the PDF file; its picture is kept as screenshot when a path
+// is given. Returns the print window.
+FStampaBio *previewFromToolbar(const QString &screenshot = QString())
+{
+    MDIForm1::instance()->Toolbar1_ButtonClick(QStringLiteral("Stampa"));
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print, false);
+    if (!w)
+        return nullptr;
+    QFile::remove(Browser::pdfOutput());
+    whenModal<QPrintPreviewDialog>([screenshot](QPrintPreviewDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
+            if (!screenshot.isEmpty()) {
+                dialog->resize(900, 1000);
+                preview->fitInView();
+                QCoreApplication::processEvents();
+                dialog->grab().save(screenshot);
+            }
+            preview->print();
+        }
+        dialog->reject();
+    });
+    w->Command1->click();
+    if (!QTest::qWaitFor([w] { return !w->pageRequested(); }, 30000))
+        return nullptr;
+    return w;
 }
 
 // The page table, each line with the forms it belongs to: "" always, "G"
@@ -334,6 +373,10 @@ private slots:
     void printStopsOnExportErrors();
     void printPageThatNeverLoads();
     void printUrlOfAnOddFolder();
+    void printTheRightPerson();
+    void printIgnoresAHugePage();
+    void printFailureIsReported_data();
+    void printFailureIsReported();
     void printFindsTheImagesOfAnOddName();
 
 private:
@@ -1431,6 +1474,160 @@ void TestExport::printUrlOfAnOddFolder()
              QStringLiteral("Riepilogo dati bioritmici di Anna"));
     QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
     QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestExport::printTheRightPerson()
+{
+    // ONDARA_PREVIEW_SHOTS=<folder> keeps pictures of the three previews.
+    const QString shots = qEnvironmentVariable("ONDARA_PREVIEW_SHOTS");
+    const auto shot = [&shots](const char *name) {
+        return shots.isEmpty() ? QString() : QDir(shots).filePath(QLatin1String(name));
+    };
+    MDIForm1 *frame = m_env->mainWindow();
+    const QString page = QDir(bio().ExportDir).filePath(QStringLiteral("Mario Verdi_15-03-2024_stampa_Riepilogo.html"));
+    setPerson(QStringLiteral("Mario Verdi"), QDate(1980, 1, 1), Calc);
+    frame->ApplyNewBiorhythm();
+    FStampaBio *w = previewFromToolbar(shot("1-mario-1980.png"));
+    QVERIFY(w);
+    QVERIFY(pdfText(Browser::pdfOutput()).contains(QStringLiteral("1 gennaio 1980")));
+    QCOMPARE(exportFiles().size(), 6);
+    ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same name, another birth date (a typo corrected): the files under
+    // the same prefix are not this biorhythm's, and are exported afresh.
+    setPerson(QStringLiteral("Mario Verdi"), QDate(2000, 1, 1), Calc);
+    frame->ApplyNewBiorhythm();
+    w = previewFromToolbar(shot("2-mario-2000.png"));
+    QVERIFY(w);
+    QString text = pdfText(Browser::pdfOutput());
+    QVERIFY2(text.contains(QStringLiteral("1 gennaio 2000")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("1980")));
+    QCOMPARE(exportFiles().size(), 6);
+    QVERIFY(m_env->readFile(page).contains("sabato 1 gennaio 2000"));
+    ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same person again, with other colours since: the files are reused
+    // at once, nothing is exported.
+    QMap<QString, QByteArray> before;
+    for (const QString &f : exportFiles())
+        before[f] = m_env->readFile(QDir(bio().ExportDir).filePath(f));
+    bio().CurveColors[0] = 0x123456;
+    bio().WeekColors[0] = 0x654321;
+    w = previewFromToolbar(shot("3-mario-2000-again.png"));
+    QVERIFY(w);
+    QVERIFY(!Host::instance()->sharedWindow(Host::Shared::Export, false));
+    for (const QString &f : exportFiles())
+        QVERIFY2(m_env->readFile(QDir(bio().ExportDir).filePath(f)) == before.value(f), qPrintable(f));
+    QVERIFY(pdfText(Browser::pdfOutput()).contains(QStringLiteral("1 gennaio 2000")));
+    ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Two people in files of the same name (in two folders) share a prefix:
+    // each prints as itself.
+    for (const auto &[folder, name, birth] : {std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)},
+                                              std::tuple{"b", "Bruno Rossi", QDate(1990, 9, 9)},
+                                              std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)}}) {
+        setPerson(QLatin1String(name), birth, Calc);
+        bio().BioFilePath = m_env->path(QLatin1String(folder) + QStringLiteral("/rossi.bio"));
+        frame->ApplyNewBiorhythm();
+        w = previewFromToolbar();
+        QVERIFY(w);
+        text = pdfText(Browser::pdfOutput());
+        QVERIFY2(text.contains(QLatin1String(name)) && text.contains(QLocale(QLocale::Italian).toString(birth, QStringLiteral("d MMMM yyyy"))),
+                 qPrintable(text));
+        ChildWindow::close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestExport::printIgnoresAHugePage()
+{
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    const QString page = QDir(bio().ExportDir).filePath(QStringLiteral("Anna_15-03-2024_stampa_Riepilogo.html"));
+    const QByteArray written = m_env->readFile(page);
+
+    // A file larger than any summary page, though its lines name Anna, is
+    // not Ondara's page: it is neither read nor printed, but replaced.
+    QFile huge(page);
+    QVERIFY(huge.open(QIODevice::WriteOnly | QIODevice::Append));
+    huge.write("<!--" + QByteArray(2 << 20, 'x') + "-->\r\n");
+    huge.close();
+    QVERIFY(QFile::remove(Browser::pdfOutput()));
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    QVERIFY(QFileInfo(page).size() < SummaryPage::MaxPageBytes);
+    QCOMPARE(m_env->readFile(page), written);
+    QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
+    QVERIFY(m_env->prompts().texts().isEmpty());
+
+    // The browser does not load such a file at all.
+    Browser browser;
+    browser.setPageLimit(SummaryPage::MaxPageBytes);
+    const QString big = m_out->filePath(QStringLiteral("grande.html"));
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(SummaryPage::MaxPageBytes + 1, 'x'));
+    f.close();
+    bool loaded = true;
+    bool reported = false;
+    connect(&browser, &Browser::DocumentComplete, this, [&](const QUrl &, bool ok) {
+        loaded = ok;
+        reported = true;
+    });
+    browser.Navigate(QUrl::fromLocalFile(big));
+    QTRY_VERIFY(reported);
+    QVERIFY(!loaded);
+    QVERIFY(browser.document()->isEmpty());
+
+    // A page whose loading held the event loop past the time-out has timed
+    // out, though its report comes before the timer's.
+    w->setLoadTimeout(0);
+    QVERIFY(QFile::remove(Browser::pdfOutput()));
+    w->Command1->click();
+    QTRY_VERIFY(w->isEnabled());
+    QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Impossibile caricare la pagina di stampa.")});
+    QVERIFY(!QFileInfo::exists(Browser::pdfOutput()));
+}
+
+void TestExport::printFailureIsReported_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("print") << 1;
+    QTest::newRow("preview, its print button") << 0;
+}
+
+void TestExport::printFailureIsReported()
+{
+    // The PDF file cannot be written: its folder does not exist.
+    QFETCH(int, mode);
+    const QString pdf = m_out->filePath(QStringLiteral("manca/stampa.pdf"));
+    Browser::setPdfOutput(pdf);
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    w->setPrintMode(mode);
+    ChildWindow::bringToFront(w);
+    whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
+            preview->print();
+        dialog->reject();
+    });
+    w->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->pageRequested(), 30000);
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("Impossibile stampare la pagina.\r\nImpossibile scrivere il file ") + pdf + QLatin1Char('.')});
+    QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+    // As after a failed export: the window usable again, the files kept.
+    QVERIFY(w->isEnabled() && w->Command1->isEnabled() && w->Command2->isEnabled() && w->Command3->isEnabled());
+    QVERIFY(ChildWindow::isOpen(w));
+    QCOMPARE(exportFiles(), withPrefix(QStringLiteral("Anna_15-03-2024_stampa_")));
+    QVERIFY(!QFileInfo::exists(pdf));
+    if (mode == 0) // the preview's own print button (the only queued modal)
+        QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestExport::printFindsTheImagesOfAnOddName()
