@@ -57,10 +57,15 @@ protected:
         const QUrl url = page.resolved(name);
         if (!url.isLocalFile())
             return QVariant();
-        QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly))
+        // Only regular files, and none far larger than any image of a page:
+        // loading a page must not hold the program for long (a pipe would
+        // hold it for ever).
+        constexpr qint64 ResourceLimit = qint64(64) << 20;
+        const QFileInfo info(url.toLocalFile());
+        QFile file(info.filePath());
+        if (!info.isFile() || info.size() > ResourceLimit || !file.open(QIODevice::ReadOnly))
             return QVariant();
-        const QByteArray data = file.readAll();
+        const QByteArray data = file.read(ResourceLimit);
         if (type == QTextDocument::ImageResource) {
             QImage image;
             if (image.loadFromData(data))
@@ -110,9 +115,11 @@ void Browser::Navigate(const QUrl &url)
     bool ok = false;
     if (url.isLocalFile()) {
         QFile file(url.toLocalFile());
-        // The size is checked before anything is read: a huge file would
-        // hold the event loop for as long as it takes to read and lay out.
-        const bool fits = m_pageLimit <= 0 || QFileInfo(file.fileName()).size() <= m_pageLimit;
+        // Kind and size are checked before anything is read: a huge file
+        // would hold the event loop for as long as it takes to read and lay
+        // out, a pipe for ever.
+        const QFileInfo info(file.fileName());
+        const bool fits = info.isFile() && (m_pageLimit <= 0 || info.size() <= m_pageLimit);
         QByteArray bytes;
         if (fits && file.open(QIODevice::ReadOnly)) {
             bytes = m_pageLimit > 0 ? file.read(m_pageLimit + 1) : file.readAll();

@@ -49,6 +49,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -1524,13 +1525,17 @@ void TestExport::printTheRightPerson()
     ChildWindow::close(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Two people in files of the same name (in two folders) share a prefix:
-    // each prints as itself.
+    // Two people in files of the same name (in two folders) share a prefix,
+    // two names differ only where the prefix cannot hold them: each prints
+    // as itself.
     for (const auto &[folder, name, birth] : {std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)},
                                               std::tuple{"b", "Bruno Rossi", QDate(1990, 9, 9)},
-                                              std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)}}) {
+                                              std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)},
+                                              std::tuple{"", "Rossi/Anna", QDate(1971, 6, 6)},
+                                              std::tuple{"", "Rossi_Anna", QDate(1972, 7, 7)},
+                                              std::tuple{"", "Rossi/Anna", QDate(1971, 6, 6)}}) {
         setPerson(QLatin1String(name), birth, Calc);
-        bio().BioFilePath = m_env->path(QLatin1String(folder) + QStringLiteral("/rossi.bio"));
+        bio().BioFilePath = *folder ? m_env->path(QLatin1String(folder) + QStringLiteral("/rossi.bio")) : QString();
         frame->ApplyNewBiorhythm();
         w = previewFromToolbar();
         QVERIFY(w);
@@ -1584,6 +1589,14 @@ void TestExport::printIgnoresAHugePage()
     QTRY_VERIFY(reported);
     QVERIFY(!loaded);
     QVERIFY(browser.document()->isEmpty());
+    // Nor a pipe, which would never end.
+    const QString pipe = m_out->filePath(QStringLiteral("tubo.html"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    reported = false;
+    loaded = true;
+    browser.Navigate(QUrl::fromLocalFile(pipe));
+    QTRY_VERIFY(reported);
+    QVERIFY(!loaded);
 
     // A page whose loading held the event loop past the time-out has timed
     // out, though its report comes before the timer's.
