@@ -1624,11 +1624,12 @@ void TestExport::printFailureIsReported()
     auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
     w->setPrintMode(mode);
     ChildWindow::bringToFront(w);
-    whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
-        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
-            preview->print();
-        dialog->reject();
-    });
+    if (mode == 0)
+        whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
+            if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
+                preview->print();
+            dialog->reject();
+        });
     w->Command1->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w->pageRequested(), 30000);
     QCOMPARE(m_env->prompts().texts(),
@@ -1639,8 +1640,7 @@ void TestExport::printFailureIsReported()
     QVERIFY(ChildWindow::isOpen(w));
     QCOMPARE(exportFiles(), withPrefix(QStringLiteral("Anna_15-03-2024_stampa_")));
     QVERIFY(!QFileInfo::exists(pdf));
-    if (mode == 0) // the preview's own print button (the only queued modal)
-        QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestExport::printFindsTheImagesOfAnOddName()
