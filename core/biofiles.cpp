@@ -524,11 +524,12 @@ void readOptions(FieldReader &reader, BiorhythmState &state)
 
 } // namespace
 
-SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write)
+SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write, AtLink atLink)
 {
-    // A link is saved through: the file it names is replaced, the link stays.
+    // A link saved through: the file it names is replaced, the link stays.
+    // Otherwise the rename below replaces the link itself.
     QFileInfo target(path);
-    if (target.isSymLink() && target.exists())
+    if (atLink == AtLink::SaveThrough && target.isSymLink() && target.exists())
         target = QFileInfo(target.canonicalFilePath());
     const QString folder = target.absolutePath();
     const QString finalPath = target.absoluteFilePath();
@@ -550,8 +551,11 @@ SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIOD
         QFile::remove(temporary);
         return result;
     };
+    // (A link that is replaced lends nothing of the file it names.)
     struct stat old{};
-    if (::stat(QFile::encodeName(finalPath).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    const QByteArray finalName = QFile::encodeName(finalPath);
+    const int found = atLink == AtLink::SaveThrough ? ::stat(finalName.constData(), &old) : ::lstat(finalName.constData(), &old);
+    if (found == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 
     QFile file;

@@ -43,7 +43,14 @@ enum class SaveResult {
 // the middle leaves its temporary file behind: each save first removes such
 // leftovers of earlier saves from the folder when they are older than
 // LeftoverAgeSeconds, and touches nothing else.
-SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write);
+//
+// A symbolic link standing under the target's name is saved through by
+// default (the file it names is replaced, the link stays), as a user's own
+// file is. Files the program makes up itself (the export files) replace the
+// link instead: a link planted beside them must not lead a write elsewhere.
+enum class AtLink { SaveThrough, Replace };
+SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                              AtLink atLink = AtLink::SaveThrough);
 inline constexpr int LeftoverAgeSeconds = 5 * 60;
 
 // Writes the current biorhythm; BioModified = false on success.

@@ -51,10 +51,11 @@ QString resultText(uint8_t code)
 }
 
 // Writes the whole page or leaves the old file as it was, like the
-// program's own files.
+// program's own files; a link under the page's name is replaced.
 bool writePageFile(const QString &path, const QByteArray &bytes)
 {
-    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); },
+                              AtLink::Replace)
            == SaveResult::Ok;
 }
 
@@ -193,7 +194,7 @@ QSize FEspBio::imageSizeTwips(int exportType)
 
 void FEspBio::prepareFiles()
 {
-    m_filePrefix = ExportNames::filePrefix(bio(), exportType());
+    m_filePrefix = ExportNames::unusedPrefix(bio(), exportType(), m_usedPrefixes);
     m_prefixPath = ExportNames::prefixPath(bio(), m_filePrefix);
     const QSize size = imageSizeTwips(exportType());
     m_imageWidth = size.width();
@@ -238,6 +239,7 @@ bool FEspBio::Command1_Click()
         return false;
     m_running = true;
     m_errorCount = 0;
+    m_usedPrefixes.clear();
     List1->clear();
     if (wholeSystem) {
         // The members as they are when the run starts: events run between

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -75,7 +76,8 @@ private:
     void Check_Click();
     int32_t stepCount() const;
     bool checkSelection();
-    // Prefix, prefix path and image size of the current person.
+    // Prefix (one no earlier person of the run has), prefix path and image
+    // size of the current person.
     void prepareFiles();
     FEsp *startProgress(int32_t steps);
     void finishRun();
@@ -89,6 +91,9 @@ private:
 
     int32_t m_errorCount = 0;
     QString m_filePrefix;
+    // The prefixes the run has given out: a name met twice in a system gets
+    // a prefix of its own each time.
+    QSet<QString> m_usedPrefixes;
     QString m_prefixPath;
     QString m_currentFile;
     uint8_t m_lastResult = 0;

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -62,27 +63,67 @@ qsizetype fittingLength(const QString &text, qsizetype bytes)
     return text.size();
 }
 
+qsizetype fileNameBytes(const QString &text)
+{
+    return QFile::encodeName(text).size();
+}
+
 } // namespace
 
-QString filePrefix(const BiorhythmState &state, int exportType)
+QString nameMark(const QString &name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    return QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(8));
+}
+
+QString filePrefix(const BiorhythmState &state, int exportType, int repeat)
 {
     const QString sep = QStringLiteral("_");
-    // The names part (file base, person) and the fixed part after it.
-    QString names;
-    if (state.SystemOpen) {
-        const QString base = state.SystemFilePath.isEmpty() ? QStringLiteral("UntitledSystem")
-                                                            : pathBase(state.SystemFilePath);
-        names = base + sep + state.PersonName;
-    } else {
-        names = state.BioFilePath.isEmpty() ? state.PersonName : pathBase(state.BioFilePath);
-    }
     QString tail = sep + prefixDate(state.CalcDate) + sep;
     if (exportType == Printing)
         tail += QStringLiteral("stampa_");
-    // A name too long for a file name is cut, in whole characters, so that
-    // every file of the run can still be written.
-    names.truncate(fittingLength(names, PrefixBytes - QFile::encodeName(tail).size()));
-    return sanitised(names + tail);
+    const QString again = repeat > 1 ? QLatin1Char('-') + QString::number(repeat) : QString();
+    // Bytes left for the names (file base, person) and the name's mark.
+    const qsizetype room = PrefixBytes - fileNameBytes(tail) - fileNameBytes(again);
+
+    if (!state.SystemOpen && !state.BioFilePath.isEmpty()) {
+        // The file names the biorhythm; the person's name is not part of it.
+        QString base = sanitised(pathBase(state.BioFilePath));
+        base.truncate(fittingLength(base, room));
+        return base + again + tail;
+    }
+
+    // The file base in front of the name, with its separator, or nothing.
+    QString lead;
+    if (state.SystemOpen)
+        lead = (state.SystemFilePath.isEmpty() ? QStringLiteral("UntitledSystem") : pathBase(state.SystemFilePath)) + sep;
+    const QString &name = state.PersonName;
+    // Sanitised in its place, so that a leading "." counts where it leads.
+    const QString clean = sanitised(lead + name);
+    lead = clean.left(lead.size());
+    QString part = clean.mid(lead.size());
+    QString mark;
+    if (part != name || fileNameBytes(lead) + fileNameBytes(part) > room)
+        mark = nameMark(name);
+    const qsizetype left = room - fileNameBytes(mark);
+    if (fileNameBytes(lead) > left) {
+        // Not even the base fits: no name is left, and the base is cut.
+        part.clear();
+        lead.chop(sep.size());
+        lead.truncate(fittingLength(lead, left - sep.size()));
+        lead += sep;
+    }
+    part.truncate(fittingLength(part, left - fileNameBytes(lead)));
+    return lead + part + mark + again + tail;
+}
+
+QString unusedPrefix(const BiorhythmState &state, int exportType, QSet<QString> &used)
+{
+    QString prefix = filePrefix(state, exportType);
+    for (int repeat = 2; used.contains(prefix); ++repeat)
+        prefix = filePrefix(state, exportType, repeat);
+    used.insert(prefix);
+    return prefix;
 }
 
 QString prefixPath(const BiorhythmState &state, const QString &prefix)

@@ -2,6 +2,7 @@
 
 #include "core/biostate.h"
 
+#include <QSet>
 #include <QString>
 
 // The names of the export files: every file of a run lies directly in the
@@ -32,10 +33,25 @@ QString sanitised(QString prefix);
 // file name stays within the 255 bytes a file system allows.
 inline constexpr qsizetype PrefixBytes = 255 - 19 - 19;
 
+// The mark that keeps apart the names that the prefix cannot hold as they
+// are: "-" and the first 8 lower-case hexadecimal digits of the SHA-256 of
+// the whole name in UTF-8.
+QString nameMark(const QString &name);
+
 // The file prefix of the current biorhythm (or the current member of the
-// open system) for an export type, sanitised, without folder. The names in
-// it are cut at the end when the prefix would be longer than PrefixBytes.
-QString filePrefix(const BiorhythmState &state, int exportType);
+// open system) for an export type, sanitised, without folder. The person's
+// name stands in it as sanitised; when that differs from the name, or the
+// name had to be cut, the name's mark follows it, so that distinct names
+// never share a prefix. A repeat above 1 adds "-" and the repeat after the
+// name (and its mark): the same name met again in one run. The prefix fits
+// PrefixBytes: the name is cut first, in whole characters from its end; a
+// file base only when no name is left.
+QString filePrefix(const BiorhythmState &state, int exportType, int repeat = 1);
+
+// The prefix of one run's person that no earlier person of the run has
+// taken: filePrefix with the first repeat (1, 2, 3, ...) not in used, which
+// then holds it.
+QString unusedPrefix(const BiorhythmState &state, int exportType, QSet<QString> &used);
 
 // ExportDir, the folder separator, then the prefix.
 QString prefixPath(const BiorhythmState &state, const QString &prefix);

@@ -3,6 +3,7 @@
 #include "core/biostate.h"
 #include "export/fespbio.h"
 #include "export/fileprefix.h"
+#include "export/summarypage.h"
 #include "platform/browser.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +26,23 @@ constexpr int DefaultLoadTimeout = 10000;
 bool present(const QString &path)
 {
     return QFileInfo(path).isFile();
+}
+
+// What the page standing under the print prefix shows of the current
+// biorhythm. A file larger than any page the program writes is not its
+// page and is not read.
+SummaryPage::Shown shownPage(const BiorhythmState &s, const QString &prefix, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > SummaryPage::MaxPageBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(SummaryPage::MaxPageBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > SummaryPage::MaxPageBytes)
+        return {};
+    return SummaryPage::shownBy(bytes, SummaryPage::fromState(s, prefix, ExportNames::Printing, true, true, 0));
 }
 
 } // namespace
@@ -114,7 +133,13 @@ void FStampaBio::Command1_Click()
         return;
     setWorking(true);
     const BiorhythmState &s = bio();
-    const QString prefixPath = ExportNames::prefixPath(s, ExportNames::filePrefix(s, ExportNames::Printing));
+    const QString prefix = ExportNames::filePrefix(s, ExportNames::Printing);
+    const QString prefixPath = ExportNames::prefixPath(s, prefix);
+    // Files under the prefix are reused only when they are this
+    // biorhythm's: the page there names the person (name, birth and
+    // calculation date) and shows the images. Another person's files under
+    // the same prefix, or images no such page shows, are exported afresh.
+    const SummaryPage::Shown shown = shownPage(s, prefix, prefixPath + ExportNames::pageEnding());
 
     // Only what is missing is exported, by a freshly opened export window
     // (nothing checked), so files that are present are not written again.
@@ -135,7 +160,8 @@ void FStampaBio::Command1_Click()
         return exporter;
     };
     bool needed = false;
-    if (!present(prefixPath + ExportNames::graphEnding()) && Check2->isChecked()) {
+    const bool graphKept = shown.Person && shown.Graph && present(prefixPath + ExportNames::graphEnding());
+    if (!graphKept && Check2->isChecked()) {
         if (FEspBio *e = exportWindow())
             e->Check1->setChecked(true);
         needed = true;
@@ -148,14 +174,16 @@ void FStampaBio::Command1_Click()
                 return false;
         return true;
     };
-    if (!weekPresent() && Check3->isChecked()) {
+    const bool weekKept = shown.Person && shown.Week && weekPresent();
+    if (!weekKept && Check3->isChecked()) {
         if (FEspBio *e = exportWindow())
             e->Check2->setChecked(true);
         needed = true;
     }
-    if (!present(prefixPath + ExportNames::pageEnding())) {
-        // The new page shows what this window asks for, also the images
-        // that are present already.
+    // The page is kept when it is this biorhythm's and shows what this
+    // window asks for; a new page shows that, also the images kept.
+    const bool pageKept = shown.Person && (shown.Graph || !Check2->isChecked()) && (shown.Week || !Check3->isChecked());
+    if (!pageKept) {
         if (FEspBio *e = exportWindow()) {
             e->Check3->setChecked(true);
             e->setPageSections(Check2->isChecked(), Check3->isChecked());
@@ -189,6 +217,7 @@ void FStampaBio::Command1_Click()
     m_pageRequested = true;
     m_pageUrl = QUrl::fromLocalFile(page);
     m_timeout.start();
+    WebBrowser1->setPageLimit(SummaryPage::MaxPageBytes);
     WebBrowser1->Navigate(m_pageUrl);
     QCoreApplication::processEvents();
 }
@@ -197,8 +226,11 @@ void FStampaBio::WebBrowser1_DocumentComplete(const QUrl &, bool ok)
 {
     if (!m_pageRequested)
         return;
+    // Loading that held the event loop past the time-out has timed out,
+    // though its report came before the timer's.
+    const bool late = m_timeout.isActive() && m_timeout.remainingTime() == 0;
     m_timeout.stop();
-    if (!ok) {
+    if (!ok || late) {
         loadFailed();
         return;
     }
@@ -206,9 +238,13 @@ void FStampaBio::WebBrowser1_DocumentComplete(const QUrl &, bool ok)
         WebBrowser1->PrintPreview();
     else
         WebBrowser1->Print();
+    const QString error = WebBrowser1->printError();
     WebBrowser1->Refresh();
     m_pageRequested = false;
     setWorking(false);
+    // Nothing was printed: the files stay, the window is usable again.
+    if (!error.isEmpty())
+        prompts().message(this, tr("Impossibile stampare la pagina.") + QStringLiteral("\r\n") + error, tr("Errore"));
 }
 
 void FStampaBio::loadFailed()

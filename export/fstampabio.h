@@ -17,9 +17,11 @@ class QLabel;
 class QPushButton;
 
 // The print window: makes sure the print form of the export (images and
-// summary page with the "stampa_" prefix) exists, exporting only what is
-// missing, then loads the page into the hidden browser component and prints
-// it or shows its print preview.
+// summary page with the "stampa_" prefix) exists for this biorhythm,
+// exporting only what is missing (files under the prefix count only when the
+// page there is this biorhythm's and shows them), then loads the page into
+// the hidden browser component and prints it or shows its print preview. A
+// print the printer did not take is reported.
 class FStampaBio : public QWidget, public PrintModeTarget
 {
     Q_OBJECT

@@ -2,15 +2,22 @@
 
 #include "core/dates.h"
 
+#include <QSet>
+
 
 namespace SummaryPage {
 
 namespace {
 
 // Inserted texts may come from a received file: they must neither break the
-// page nor add markup to it.
-QString escaped(const QString &text)
+// page nor add markup to it. Control characters (C0, DEL, C1) have no place
+// in a page's text, not even as references: they become the replacement
+// character, written as "&#65533;".
+QString escaped(QString text)
 {
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QChar::ReplacementCharacter;
     return text.toHtmlEscaped();
 }
 
@@ -164,19 +171,60 @@ QStringList lines(const Run &run)
     return out;
 }
 
+namespace {
+
+// One line as the file holds it, without its line end.
+QByteArray encoded(const QString &line)
+{
+    QByteArray out;
+    for (const char32_t c : line.toUcs4()) {
+        if (const char b = windows1252(c); b != 0)
+            out += b;
+        else
+            out += "&#" + QByteArray::number(uint32_t(c)) + ';';
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray bytes(const Run &run)
 {
     QByteArray out;
     for (const QString &line : lines(run)) {
-        for (const char32_t c : line.toUcs4()) {
-            if (const char b = windows1252(c); b != 0)
-                out += b;
-            else
-                out += "&#" + QByteArray::number(uint32_t(c)) + ';';
-        }
+        out += encoded(line);
         out += "\r\n";
     }
     return out;
+}
+
+Shown shownBy(const QByteArray &page, const Run &run)
+{
+    QSet<QByteArray> found;
+    for (QByteArray line : page.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        found.insert(line);
+    }
+    Run full = run;
+    full.Graph = true;
+    full.Week = true;
+    const QStringList expected = lines(full);
+    const auto has = [&found](const QString &line) { return found.contains(encoded(line)); };
+    Shown shown;
+    // Lines 4 and 18 to 20: the title, name, birth and calculation date.
+    shown.Person = has(expected[3]) && has(expected[17]) && has(expected[18]) && has(expected[19]);
+    bool graph = true;
+    bool week = true;
+    for (const QString &line : expected) {
+        if (!line.contains(QLatin1String("<IMG src=")))
+            continue;
+        bool &section = line.contains(QLatin1String("grafico.png\"")) ? graph : week;
+        section = section && has(line);
+    }
+    shown.Graph = graph;
+    shown.Week = week;
+    return shown;
 }
 
 } // namespace SummaryPage

@@ -38,11 +38,30 @@ Run fromState(const BiorhythmState &state, const QString &prefix, int exportType
 QString pageColor(StoredColor color);
 
 // The lines of the page, without line ends. The inserted name and prefix are
-// HTML-escaped; in the image links "%" and "#" of the prefix are escaped too.
+// HTML-escaped, their control characters replaced by U+FFFD; in the image
+// links "%" and "#" of the prefix are escaped too.
 QStringList lines(const Run &run);
 
 // The file's bytes: every line followed by CR LF, in Windows-1252; a
 // character that code page lacks is written as a character reference.
 QByteArray bytes(const Run &run);
+
+// No page of the writer comes near this size (the longest name, written as
+// character references twice, gives about half of it): a larger file under
+// a page's name is not a summary page.
+inline constexpr qint64 MaxPageBytes = 1 << 20;
+
+// What a page read back shows, measured against the page of a run: whether
+// it is the page of the run's person (its title, name, birth date and
+// calculation date lines as the run writes them) and whether it shows the
+// graph and the weekly images under the run's prefix. Colours, spans, the
+// export type and the date of the export do not count.
+struct Shown
+{
+    bool Person = false;
+    bool Graph = false;
+    bool Week = false;
+};
+Shown shownBy(const QByteArray &page, const Run &run);
 
 } // namespace SummaryPage

@@ -1,5 +1,6 @@
 #include "platform/browser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -56,10 +57,15 @@ protected:
         const QUrl url = page.resolved(name);
         if (!url.isLocalFile())
             return QVariant();
-        QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly))
+        // Only regular files, and none far larger than any image of a page:
+        // loading a page must not hold the program for long (a pipe would
+        // hold it for ever).
+        constexpr qint64 ResourceLimit = qint64(64) << 20;
+        const QFileInfo info(url.toLocalFile());
+        QFile file(info.filePath());
+        if (!info.isFile() || info.size() > ResourceLimit || !file.open(QIODevice::ReadOnly))
             return QVariant();
-        const QByteArray data = file.readAll();
+        const QByteArray data = file.read(ResourceLimit);
         if (type == QTextDocument::ImageResource) {
             QImage image;
             if (image.loadFromData(data))
@@ -109,9 +115,17 @@ void Browser::Navigate(const QUrl &url)
     bool ok = false;
     if (url.isLocalFile()) {
         QFile file(url.toLocalFile());
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            ok = file.error() == QFileDevice::NoError;
+        // Kind and size are checked before anything is read: a huge file
+        // would hold the event loop for as long as it takes to read and lay
+        // out, a pipe for ever.
+        const QFileInfo info(file.fileName());
+        const bool fits = info.isFile() && (m_pageLimit <= 0 || info.size() <= m_pageLimit);
+        QByteArray bytes;
+        if (fits && file.open(QIODevice::ReadOnly)) {
+            bytes = m_pageLimit > 0 ? file.read(m_pageLimit + 1) : file.readAll();
+            ok = file.error() == QFileDevice::NoError && (m_pageLimit <= 0 || bytes.size() <= m_pageLimit);
+        }
+        if (ok) {
             auto *view = static_cast<PageView *>(m_view);
             view->page = url;
             view->document()->clear();
@@ -173,7 +187,7 @@ void Browser::preparePrinter(QPrinter &printer) const
                            QPageLayout::Millimeter);
 }
 
-void Browser::render(QPrinter *printer) const
+bool Browser::render(QPrinter *printer)
 {
     // A paginated copy: the page is laid out on the printable area measured
     // in screen pixels, so that the images keep their size on paper and no
@@ -183,10 +197,20 @@ void Browser::render(QPrinter *printer) const
     const double dpi = screenDpi();
     copy->setPageSize(QSizeF(area.width() * dpi, area.height() * dpi));
     copy->print(printer);
+    // The document prints nothing, and says nothing, when its painter
+    // cannot begin on the printer; the printer is then in its error state.
+    if (printer->printerState() != QPrinter::Error)
+        return true;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        m_printError = tr("Impossibile scrivere il file %1.").arg(QDir::toNativeSeparators(printer->outputFileName()));
+    else
+        m_printError = tr("La stampante %1 ha rifiutato la stampa.").arg(printer->printerName());
+    return false;
 }
 
 void Browser::Print()
 {
+    m_printError.clear();
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     if (!pdfPath().isEmpty()) {
@@ -201,6 +225,7 @@ void Browser::Print()
 
 void Browser::PrintPreview()
 {
+    m_printError.clear();
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     QPrintPreviewDialog dialog(&printer, window());

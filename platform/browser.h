@@ -20,8 +20,12 @@ public:
     ~Browser() override;
 
     // Starts loading the page; DocumentComplete follows from the event loop,
-    // with ok false when the page could not be read.
+    // with ok false when the page could not be read or is larger than the
+    // page limit.
     void Navigate(const QUrl &url);
+    // The largest page, in bytes, that Navigate loads (0: any size). A
+    // larger file is not read at all.
+    void setPageLimit(qint64 bytes) { m_pageLimit = bytes; }
     // Loads the current page again.
     void Refresh();
     QUrl url() const { return m_url; }
@@ -35,8 +39,13 @@ public:
     // through the same routine.
     void PrintPreview();
     // The one print routine: the page laid out on the printer's pages, the
-    // images at their size on the screen.
-    void render(QPrinter *printer) const;
+    // images at their size on the screen. False when the printer took
+    // nothing (it could not be started: a PDF file that cannot be written,
+    // a printer that refuses the job); printError() then says why.
+    bool render(QPrinter *printer);
+    // Why the last Print or PrintPreview printed nothing, in Italian; empty
+    // when it printed (or the user printed nothing from the dialog).
+    QString printError() const { return m_printError; }
 
     // Tests: print into this PDF file instead of a printer, without the print
     // dialog; the preview prints into it too. Empty: the real printer.
@@ -56,4 +65,6 @@ private:
     QTextBrowser *m_view = nullptr;
     QUrl m_url;
     quint64 m_loads = 0;
+    qint64 m_pageLimit = 0;
+    QString m_printError;
 };

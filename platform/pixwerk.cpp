@@ -50,7 +50,9 @@ int ExportPng(const QImage &image, const QString &path)
         return OutOfMemory;
     // The same atomic save as the program's own files, with the same
     // temporary names and the same clearing of old leftovers.
-    switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); })) {
+    // A link standing under the file's name is replaced, not written through.
+    switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); },
+                               AtLink::Replace)) {
     case SaveResult::Ok:
         return Ok;
     case SaveResult::WriteFailed:

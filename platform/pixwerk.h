@@ -15,8 +15,9 @@ enum Result : int {
     ImageWriteFailed = 5,  // the PNG data could not be written
 };
 
-// Writes the image to path, replacing any file of that name only when the
-// whole PNG was written. Returns one of the codes above.
+// Writes the image to path, replacing any file of that name (a symbolic link
+// itself, not the file it names) only when the whole PNG was written. Returns
+// one of the codes above.
 int ExportPng(const QImage &image, const QString &path);
 
 } // namespace Pixwerk

@@ -49,6 +49,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -176,6 +178,44 @@ void whenModal(std::function<void(T *)> f, int limitMs = 20000)
     timer->start(20);
 }
 
+// The text of a PDF (pdftotext), or an empty text.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The preview the toolbar's "Stampa" opens, printed from its own print
+// button into the PDF file; its picture is kept as screenshot when a path
+// is given. Returns the print window.
+FStampaBio *previewFromToolbar(const QString &screenshot = QString())
+{
+    MDIForm1::instance()->Toolbar1_ButtonClick(QStringLiteral("Stampa"));
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print, false);
+    if (!w)
+        return nullptr;
+    QFile::remove(Browser::pdfOutput());
+    whenModal<QPrintPreviewDialog>([screenshot](QPrintPreviewDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
+            if (!screenshot.isEmpty()) {
+                dialog->resize(900, 1000);
+                preview->fitInView();
+                QCoreApplication::processEvents();
+                dialog->grab().save(screenshot);
+            }
+            preview->print();
+        }
+        dialog->reject();
+    });
+    w->Command1->click();
+    if (!QTest::qWaitFor([w] { return !w->pageRequested(); }, 30000))
+        return nullptr;
+    return w;
+}
+
 // The page table, each line with the forms it belongs to: "" always, "G"
 // graph, "W" week, "G0"/"G1", "W0"/"W1" a section in one export type only.
 struct PageLine
@@ -285,11 +325,13 @@ private slots:
     void pathBase();
     void filePrefix_data();
     void filePrefix();
+    void prefixesOfDistinctNames();
     void pageColor_data();
     void pageColor();
     void pageLines_data();
     void pageLines();
     void pageBytes();
+    void pageControlCharacters();
     void pngKeepsThePicture_data();
     void pngKeepsThePicture();
 
@@ -309,11 +351,13 @@ private slots:
     void exportLongName();
     void exportFailingWrites();
     void exportSecondRunReplacesPage();
+    void exportReplacesLinks();
     void exportHelp();
 
     // the whole system
     void systemExport_data();
     void systemExport();
+    void systemExportOfCollidingNames();
     void systemExportEmpty();
     void systemChangedDuringTheRun();
     void closingReleasesTheSystem();
@@ -330,6 +374,10 @@ private slots:
     void printStopsOnExportErrors();
     void printPageThatNeverLoads();
     void printUrlOfAnOddFolder();
+    void printTheRightPerson();
+    void printIgnoresAHugePage();
+    void printFailureIsReported_data();
+    void printFailureIsReported();
     void printFindsTheImagesOfAnOddName();
 
 private:
@@ -402,20 +450,28 @@ void TestExport::filePrefix_data()
     QTest::newRow("no file") << false << "" << "Anna Rossi" << 0 << "Anna Rossi_25-12-2002_";
     QTest::newRow("system file") << true << "/u/gruppo.osy" << "Anna" << 0 << "gruppo_Anna_25-12-2002_";
     QTest::newRow("untitled system, print") << true << "" << "Anna" << 1 << "UntitledSystem_Anna_25-12-2002_stampa_";
-    QTest::newRow("separators and markup") << false << "" << "a/b\\c<d>&e" << 0 << "a_b_c_d_&e_25-12-2002_";
-    QTest::newRow("reserved characters") << false << "" << "x:*?\"|y" << 0 << "x_____y_25-12-2002_";
-    QTest::newRow("control characters") << false << "" << QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c\x7F") << 0 << "a_b_c__25-12-2002_";
-    QTest::newRow("parent folder") << false << "" << "../../etc" << 0 << "_._.._etc_25-12-2002_";
-    QTest::newRow("hidden file") << false << "" << ".anna" << 1 << "_anna_25-12-2002_stampa_";
-    QTest::newRow("system member climbing out") << true << "" << "../x" << 0 << "UntitledSystem_.._x_25-12-2002_";
+    QTest::newRow("separators and markup") << false << "" << "a/b\\c<d>&e" << 0 << "a_b_c_d_&e-c0215450_25-12-2002_";
+    QTest::newRow("reserved characters") << false << "" << "x:*?\"|y" << 0 << "x_____y-8fb1786b_25-12-2002_";
+    QTest::newRow("control characters") << false << "" << QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c\x7F") << 0 << "a_b_c_-b5341f99_25-12-2002_";
+    QTest::newRow("parent folder") << false << "" << "../../etc" << 0 << "_._.._etc-74ccf3c5_25-12-2002_";
+    QTest::newRow("hidden file") << false << "" << ".anna" << 1 << "_anna-bd0c3b3c_25-12-2002_stampa_";
+    QTest::newRow("system member climbing out") << true << "" << "../x" << 0 << "UntitledSystem_.._x-d6b96a97_25-12-2002_";
+    // A member of a system is not at the start: its "." stays, no mark.
+    QTest::newRow("system member with a dot") << true << "" << ".anna" << 0 << "UntitledSystem_.anna_25-12-2002_";
+    // A file base is used as sanitised, without a mark.
+    QTest::newRow("bio file with a colon") << false << "/u/a:b.bio" << "Anna" << 0 << "a_b_25-12-2002_";
     // Names too long for a file name are cut, in whole characters, so that
-    // the longest file and its temporary twin still fit in 255 bytes.
+    // the longest file and its temporary twin still fit in 255 bytes; the
+    // mark of the whole name follows what is left.
     QTest::newRow("long name") << false << "" << QString(150, QChar(0xE8)) << 1
-                               << QString(99, QChar(0xE8)) + QStringLiteral("_25-12-2002_stampa_");
+                               << QString(94, QChar(0xE8)) + QStringLiteral("-1fc1b39a_25-12-2002_stampa_");
     QTest::newRow("long name, four-byte characters") << false << "" << QStringLiteral("\U0001F600").repeated(60) << 0
-                                                     << QStringLiteral("\U0001F600").repeated(51) + QStringLiteral("_25-12-2002_");
+                                                     << QStringLiteral("\U0001F600").repeated(49) + QStringLiteral("-3edc8b98_25-12-2002_");
     QTest::newRow("long member of a system") << true << "/u/gruppo.osy" << QString(300, QLatin1Char('m')) << 0
-                                             << QStringLiteral("gruppo_") + QString(198, QLatin1Char('m')) + QStringLiteral("_25-12-2002_");
+                                             << QStringLiteral("gruppo_") + QString(189, QLatin1Char('m')) + QStringLiteral("-88c6e4c1_25-12-2002_");
+    // A base that leaves no room for the name is cut after the name is gone.
+    QTest::newRow("long system file") << true << QStringLiteral("/u/") + QString(250, QLatin1Char('g')) + QStringLiteral(".osy")
+                                      << "Bea" << 0 << QString(195, QLatin1Char('g')) + QStringLiteral("_-56a9baaa_25-12-2002_");
 }
 
 void TestExport::filePrefix()
@@ -435,6 +491,57 @@ void TestExport::filePrefix()
     QVERIFY(QFile::encodeName(prefix).size() <= 217);
     QCOMPARE(QFileInfo(ExportNames::prefixPath(s, prefix) + QStringLiteral("grafico.png")).absolutePath(),
              s.ExportDir);
+}
+
+void TestExport::prefixesOfDistinctNames()
+{
+    BiorhythmState s;
+    s.SystemOpen = true;
+    s.CalcDate = serialFromDate(QDate(2026, 12, 18));
+    s.PersonName = QStringLiteral("Anna/Rossi");
+    QCOMPARE(ExportNames::filePrefix(s, 0), QStringLiteral("UntitledSystem_Anna_Rossi-05c36745_18-12-2026_"));
+    QCOMPARE(ExportNames::nameMark(s.PersonName), QStringLiteral("-05c36745"));
+
+    // Names that sanitise or cut alike keep prefixes of their own, in both
+    // forms of the prefix and for both export types.
+    const QString longA = QString(300, QLatin1Char('x')) + QLatin1Char('a');
+    const QString longB = QString(300, QLatin1Char('x')) + QLatin1Char('b');
+    const QStringList names = {QStringLiteral("Anna/Rossi"), QStringLiteral("Anna_Rossi"), QStringLiteral("Anna?"),
+                               QStringLiteral("Anna*"), QStringLiteral("Anna_"), longA, longB};
+    for (const bool system : {false, true})
+        for (const int type : {0, 1}) {
+            s.SystemOpen = system;
+            QSet<QString> prefixes;
+            for (const QString &name : names) {
+                s.PersonName = name;
+                const QString prefix = ExportNames::filePrefix(s, type);
+                QVERIFY(QFile::encodeName(prefix).size() <= ExportNames::PrefixBytes);
+                QCOMPARE(ExportNames::filePrefix(s, type), prefix); // the same in every run
+                prefixes.insert(prefix);
+            }
+            QCOMPARE(prefixes.size(), names.size());
+        }
+
+    // One run: a name met again takes the next repeat, after its mark.
+    s.SystemOpen = true;
+    s.SystemFilePath = QStringLiteral("/u/dup.osy");
+    QSet<QString> used;
+    const auto next = [&](const QString &name) {
+        s.PersonName = name;
+        return ExportNames::unusedPrefix(s, 1, used);
+    };
+    QCOMPARE(next(QStringLiteral("Bea")), QStringLiteral("dup_Bea_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("Bea")), QStringLiteral("dup_Bea-2_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("Bea")), QStringLiteral("dup_Bea-3_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("Bea-2")), QStringLiteral("dup_Bea-2-2_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("a?")), QStringLiteral("dup_a_-5289f1df_18-12-2026_stampa_"));
+    QCOMPARE(next(QStringLiteral("a?")), QStringLiteral("dup_a_-5289f1df-2_18-12-2026_stampa_"));
+    // A long name repeated: cut before its mark so that the repeat fits.
+    const QString second = next(longA);
+    const QString third = next(longA);
+    QVERIFY(third != second);
+    QVERIFY(third.endsWith(ExportNames::nameMark(longA) + QStringLiteral("-2_18-12-2026_stampa_")));
+    QVERIFY(QFile::encodeName(third).size() <= ExportNames::PrefixBytes);
 }
 
 void TestExport::pageColor_data()
@@ -531,6 +638,35 @@ void TestExport::pageBytes()
     QCOMPARE(lines[17], "<TR><TD><B>Nome: </B>" + name + "</TD></TR>\r");
     QCOMPARE(lines[18], QByteArray("<TR><TD><B>Data di nascita: </B>luned\xEC 1 gennaio 1990</TD></TR>\r"));
     QCOMPARE(lines[24], QByteArray("<TR><TD align=\"center\"><IMG src=\"a&lt;b&gt;&amp;&quot;_01-01-2024_grafico.png\" alt=\"\" border=\"1\"></TD></TR>\r"));
+}
+
+void TestExport::pageControlCharacters()
+{
+    // Every control character of the name and the prefix (C0, DEL, C1) is
+    // the replacement character on the page; the page is otherwise the one
+    // a name with that character in their places gives.
+    const QString controls = QStringLiteral("\x01\t\n\r\x1B\x7F") + QChar(0) + QChar(0x80) + QChar(0x85) + QChar(0x9F);
+    SummaryPage::Run run;
+    run.PersonName = QStringLiteral("A") + controls + QStringLiteral("Z");
+    run.Prefix = QStringLiteral("p") + QChar(0) + QChar(0x9B) + QStringLiteral("_01-01-2024_");
+    run.Graph = true;
+    run.Week = true;
+    run.BirthDate = serialFromDate(QDate(1990, 1, 1));
+    run.CalcDate = serialFromDate(QDate(2024, 1, 1));
+    run.Today = run.CalcDate;
+    const QByteArray page = SummaryPage::bytes(run);
+    SummaryPage::Run replaced = run;
+    replaced.PersonName = QStringLiteral("A") + QString(controls.size(), QChar::ReplacementCharacter) + QStringLiteral("Z");
+    replaced.Prefix = QStringLiteral("p") + QString(2, QChar::ReplacementCharacter) + QStringLiteral("_01-01-2024_");
+    QCOMPARE(page, SummaryPage::bytes(replaced));
+    QVERIFY(page.contains("<B>Nome: </B>A" + QByteArray("&#65533;").repeated(controls.size()) + "Z</TD>"));
+    QVERIFY(page.contains("<IMG src=\"p&#65533;&#65533;_01-01-2024_grafico.png\""));
+    // No control byte but the line ends is left.
+    QByteArray rest = page;
+    rest.replace("\r\n", "");
+    for (const char c : rest)
+        QVERIFY2(uchar(c) >= 0x20 && uchar(c) != 0x7F, QByteArray::number(uchar(c)).constData());
+    QCOMPARE(page.count("\r\n"), 48);
 }
 
 void TestExport::pngKeepsThePicture_data()
@@ -759,7 +895,7 @@ void TestExport::exportHostileName()
     FEspBio *w = openExport();
     choose(w, true, true, true, 0);
     w->Command1->click();
-    const QString prefix = QStringLiteral("_.__b_Tom & Jerry__b__.._15-03-2024_");
+    const QString prefix = QStringLiteral("_.__b_Tom & Jerry__b__..-82703550_15-03-2024_");
     QCOMPARE(w->filePrefix(), prefix);
     QCOMPARE(exportFiles(), withPrefix(prefix));
     // Nothing landed outside the export folder.
@@ -768,7 +904,7 @@ void TestExport::exportHostileName()
              QStringList());
     const QByteArray page = m_env->readFile(QDir(bio().ExportDir).filePath(prefix + QStringLiteral("Riepilogo.html")));
     QVERIFY(page.contains("<TR><TD><B>Nome: </B>../&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;/..</TD></TR>\r\n"));
-    QVERIFY(page.contains("<IMG src=\"_.__b_Tom &amp; Jerry__b__.._15-03-2024_StatoSettimana1.png\""));
+    QVERIFY(page.contains("<IMG src=\"_.__b_Tom &amp; Jerry__b__..-82703550_15-03-2024_StatoSettimana1.png\""));
     QVERIFY(!page.contains("<b>"));
     // The name itself is unchanged everywhere else.
     QVERIFY(logLines(w).contains(QStringLiteral("Grafico di ../<b>Tom & Jerry</b>/.. --> Operazione eseguita correttamente")));
@@ -785,7 +921,7 @@ void TestExport::exportLongName()
     QVERIFY(w->filePrefix().endsWith(QStringLiteral("_15-03-2024_stampa_")));
     const QByteArray page = m_env->readFile(w->prefixPath() + QStringLiteral("Riepilogo.html"));
     QVERIFY(page.contains("<B>Nome: </B>" + QByteArray(150, '\xE8') + "</TD>"));
-    QVERIFY(page.contains("<IMG src=\"" + QByteArray(99, '\xE8') + "_15-03-2024_stampa_grafico.png\""));
+    QVERIFY(page.contains("<IMG src=\"" + QByteArray(94, '\xE8') + "-1fc1b39a_15-03-2024_stampa_grafico.png\""));
 }
 
 void TestExport::exportFailingWrites()
@@ -826,6 +962,36 @@ void TestExport::exportSecondRunReplacesPage()
     w->Command1->click();
     QCOMPARE(m_env->readFile(page), first);
     QCOMPARE(exportFiles().size(), 2);
+}
+
+void TestExport::exportReplacesLinks()
+{
+    // Links standing under the names of a page and two images, pointing out
+    // of the export folder: the export replaces the links, and the files
+    // they name stay as they were.
+    const QString prefix = QStringLiteral("Anna_15-03-2024_");
+    QDir dir(bio().ExportDir);
+    const QStringList linked = {prefix + QStringLiteral("Riepilogo.html"), prefix + QStringLiteral("grafico.png"),
+                                prefix + QStringLiteral("StatoSettimana3.png")};
+    for (const QString &name : linked) {
+        const QString victim = m_out->filePath(name + QStringLiteral(".altrove"));
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non toccare");
+        f.close();
+        QVERIFY(QFile::link(victim, dir.filePath(name)));
+    }
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 0);
+    w->Command1->click();
+    QCOMPARE(logLines(w).first(), QStringLiteral("0 errori rilevati!"));
+    QCOMPARE(exportFiles(), withPrefix(prefix));
+    for (const QString &name : linked) {
+        QCOMPARE(m_env->readFile(m_out->filePath(name + QStringLiteral(".altrove"))), QByteArray("non toccare"));
+        const QFileInfo written(dir.filePath(name));
+        QVERIFY2(!written.isSymLink() && written.isFile() && written.size() > 100, qPrintable(name));
+    }
+    QVERIFY(!png(prefix, QStringLiteral("grafico.png")).isNull());
 }
 
 void TestExport::exportHelp()
@@ -894,6 +1060,44 @@ void TestExport::systemExport()
     w->Command1->click();
     QCOMPARE(logLines(w).size(), 3);
     QCOMPARE(logLines(w)[1], QStringLiteral("Grafico di Carla --> Operazione eseguita correttamente"));
+}
+
+void TestExport::systemExportOfCollidingNames()
+{
+    // Names that sanitise alike, names alike after the cut, and a name that
+    // a file read from elsewhere holds twice: every member's six files.
+    BiorhythmState &s = bio();
+    s.SystemOpen = true;
+    s.SystemFilePath = QStringLiteral("/u/dup.osy");
+    s.CalcDate = serialFromDate(QDate(2026, 12, 18));
+    const QString longName = QString(240, QLatin1Char('n'));
+    const QStringList names = {QStringLiteral("Anna/Rossi"), QStringLiteral("Anna_Rossi"), QStringLiteral("Anna?"),
+                               QStringLiteral("Anna*"), longName + QLatin1Char('1'), longName + QLatin1Char('2'),
+                               QStringLiteral("Bea"), QStringLiteral("Bea")};
+    s.SystemEntries.clear();
+    for (int i = 0; i < names.size(); ++i)
+        s.SystemEntries.push_back({names[i], serialFromDate(QDate(1980 + i, 1, 1))});
+    s.SystemCount = int16_t(names.size());
+    s.SystemExportMode = true;
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 0);
+    w->Command1->click();
+    QCOMPARE(logLines(w).first(), QStringLiteral("0 errori rilevati!"));
+    const QStringList files = exportFiles();
+    QCOMPARE(files.size(), 6 * names.size());
+    for (const QString &prefix : {QStringLiteral("dup_Anna_Rossi_18-12-2026_"), QStringLiteral("dup_Anna_Rossi-05c36745_18-12-2026_"),
+                                  QStringLiteral("dup_Bea_18-12-2026_"), QStringLiteral("dup_Bea-2_18-12-2026_")})
+        for (const QString &f : withPrefix(prefix))
+            QVERIFY2(files.contains(f), qPrintable(f));
+    // Each page is its member's: the two Beas by their birth dates.
+    QStringList births;
+    for (const QString &f : files.filter(QStringLiteral("Riepilogo.html")))
+        births << QString::fromLatin1(m_env->readFile(QDir(s.ExportDir).filePath(f)).split('\n').value(18));
+    births.sort();
+    births.removeDuplicates();
+    QCOMPARE(births.size(), names.size());
+    QVERIFY(m_env->readFile(QDir(s.ExportDir).filePath(QStringLiteral("dup_Bea-2_18-12-2026_Riepilogo.html")))
+                .contains("<B>Data di nascita: </B>gioved\xEC 1 gennaio 1987</TD>"));
 }
 
 void TestExport::systemExportEmpty()
@@ -1271,6 +1475,172 @@ void TestExport::printUrlOfAnOddFolder()
              QStringLiteral("Riepilogo dati bioritmici di Anna"));
     QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
     QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestExport::printTheRightPerson()
+{
+    // ONDARA_PREVIEW_SHOTS=<folder> keeps pictures of the three previews.
+    const QString shots = qEnvironmentVariable("ONDARA_PREVIEW_SHOTS");
+    const auto shot = [&shots](const char *name) {
+        return shots.isEmpty() ? QString() : QDir(shots).filePath(QLatin1String(name));
+    };
+    MDIForm1 *frame = m_env->mainWindow();
+    const QString page = QDir(bio().ExportDir).filePath(QStringLiteral("Mario Verdi_15-03-2024_stampa_Riepilogo.html"));
+    setPerson(QStringLiteral("Mario Verdi"), QDate(1980, 1, 1), Calc);
+    frame->ApplyNewBiorhythm();
+    FStampaBio *w = previewFromToolbar(shot("1-mario-1980.png"));
+    QVERIFY(w);
+    QVERIFY(pdfText(Browser::pdfOutput()).contains(QStringLiteral("1 gennaio 1980")));
+    QCOMPARE(exportFiles().size(), 6);
+    ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same name, another birth date (a typo corrected): the files under
+    // the same prefix are not this biorhythm's, and are exported afresh.
+    setPerson(QStringLiteral("Mario Verdi"), QDate(2000, 1, 1), Calc);
+    frame->ApplyNewBiorhythm();
+    w = previewFromToolbar(shot("2-mario-2000.png"));
+    QVERIFY(w);
+    QString text = pdfText(Browser::pdfOutput());
+    QVERIFY2(text.contains(QStringLiteral("1 gennaio 2000")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("1980")));
+    QCOMPARE(exportFiles().size(), 6);
+    QVERIFY(m_env->readFile(page).contains("sabato 1 gennaio 2000"));
+    ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same person again, with other colours since: the files are reused
+    // at once, nothing is exported.
+    QMap<QString, QByteArray> before;
+    for (const QString &f : exportFiles())
+        before[f] = m_env->readFile(QDir(bio().ExportDir).filePath(f));
+    bio().CurveColors[0] = 0x123456;
+    bio().WeekColors[0] = 0x654321;
+    w = previewFromToolbar(shot("3-mario-2000-again.png"));
+    QVERIFY(w);
+    QVERIFY(!Host::instance()->sharedWindow(Host::Shared::Export, false));
+    for (const QString &f : exportFiles())
+        QVERIFY2(m_env->readFile(QDir(bio().ExportDir).filePath(f)) == before.value(f), qPrintable(f));
+    QVERIFY(pdfText(Browser::pdfOutput()).contains(QStringLiteral("1 gennaio 2000")));
+    ChildWindow::close(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Two people in files of the same name (in two folders) share a prefix,
+    // two names differ only where the prefix cannot hold them: each prints
+    // as itself.
+    for (const auto &[folder, name, birth] : {std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)},
+                                              std::tuple{"b", "Bruno Rossi", QDate(1990, 9, 9)},
+                                              std::tuple{"a", "Anna Rossi", QDate(1970, 5, 5)},
+                                              std::tuple{"", "Rossi/Anna", QDate(1971, 6, 6)},
+                                              std::tuple{"", "Rossi_Anna", QDate(1972, 7, 7)},
+                                              std::tuple{"", "Rossi/Anna", QDate(1971, 6, 6)}}) {
+        setPerson(QLatin1String(name), birth, Calc);
+        bio().BioFilePath = *folder ? m_env->path(QLatin1String(folder) + QStringLiteral("/rossi.bio")) : QString();
+        frame->ApplyNewBiorhythm();
+        w = previewFromToolbar();
+        QVERIFY(w);
+        text = pdfText(Browser::pdfOutput());
+        QVERIFY2(text.contains(QLatin1String(name)) && text.contains(QLocale(QLocale::Italian).toString(birth, QStringLiteral("d MMMM yyyy"))),
+                 qPrintable(text));
+        ChildWindow::close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(m_env->prompts().texts().isEmpty());
+}
+
+void TestExport::printIgnoresAHugePage()
+{
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    ChildWindow::bringToFront(w);
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    const QString page = QDir(bio().ExportDir).filePath(QStringLiteral("Anna_15-03-2024_stampa_Riepilogo.html"));
+    const QByteArray written = m_env->readFile(page);
+
+    // A file larger than any summary page, though its lines name Anna, is
+    // not Ondara's page: it is neither read nor printed, but replaced.
+    QFile huge(page);
+    QVERIFY(huge.open(QIODevice::WriteOnly | QIODevice::Append));
+    huge.write("<!--" + QByteArray(2 << 20, 'x') + "-->\r\n");
+    huge.close();
+    QVERIFY(QFile::remove(Browser::pdfOutput()));
+    w->Command1->click();
+    QTRY_VERIFY(!w->pageRequested());
+    QVERIFY(QFileInfo(page).size() < SummaryPage::MaxPageBytes);
+    QCOMPARE(m_env->readFile(page), written);
+    QVERIFY(QFileInfo(Browser::pdfOutput()).size() > 0);
+    QVERIFY(m_env->prompts().texts().isEmpty());
+
+    // The browser does not load such a file at all.
+    Browser browser;
+    browser.setPageLimit(SummaryPage::MaxPageBytes);
+    const QString big = m_out->filePath(QStringLiteral("grande.html"));
+    QFile f(big);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(SummaryPage::MaxPageBytes + 1, 'x'));
+    f.close();
+    bool loaded = true;
+    bool reported = false;
+    connect(&browser, &Browser::DocumentComplete, this, [&](const QUrl &, bool ok) {
+        loaded = ok;
+        reported = true;
+    });
+    browser.Navigate(QUrl::fromLocalFile(big));
+    QTRY_VERIFY(reported);
+    QVERIFY(!loaded);
+    QVERIFY(browser.document()->isEmpty());
+    // Nor a pipe, which would never end.
+    const QString pipe = m_out->filePath(QStringLiteral("tubo.html"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    reported = false;
+    loaded = true;
+    browser.Navigate(QUrl::fromLocalFile(pipe));
+    QTRY_VERIFY(reported);
+    QVERIFY(!loaded);
+
+    // A page whose loading held the event loop past the time-out has timed
+    // out, though its report comes before the timer's.
+    w->setLoadTimeout(0);
+    QVERIFY(QFile::remove(Browser::pdfOutput()));
+    w->Command1->click();
+    QTRY_VERIFY(w->isEnabled());
+    QCOMPARE(m_env->prompts().texts(), QStringList{QStringLiteral("Impossibile caricare la pagina di stampa.")});
+    QVERIFY(!QFileInfo::exists(Browser::pdfOutput()));
+}
+
+void TestExport::printFailureIsReported_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("print") << 1;
+    QTest::newRow("preview, its print button") << 0;
+}
+
+void TestExport::printFailureIsReported()
+{
+    // The PDF file cannot be written: its folder does not exist.
+    QFETCH(int, mode);
+    const QString pdf = m_out->filePath(QStringLiteral("manca/stampa.pdf"));
+    Browser::setPdfOutput(pdf);
+    auto *w = Host::instance()->shared<FStampaBio>(Host::Shared::Print);
+    w->setPrintMode(mode);
+    ChildWindow::bringToFront(w);
+    if (mode == 0)
+        whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
+            if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
+                preview->print();
+            dialog->reject();
+        });
+    w->Command1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->pageRequested(), 30000);
+    QCOMPARE(m_env->prompts().texts(),
+             QStringList{QStringLiteral("Impossibile stampare la pagina.\r\nImpossibile scrivere il file ") + pdf + QLatin1Char('.')});
+    QCOMPARE(m_env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+    // As after a failed export: the window usable again, the files kept.
+    QVERIFY(w->isEnabled() && w->Command1->isEnabled() && w->Command2->isEnabled() && w->Command3->isEnabled());
+    QVERIFY(ChildWindow::isOpen(w));
+    QCOMPARE(exportFiles(), withPrefix(QStringLiteral("Anna_15-03-2024_stampa_")));
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestExport::printFindsTheImagesOfAnOddName()
