@@ -124,7 +124,7 @@ DaySerial dateOption(const Invocation &inv, const QString &name, DaySerial fallb
 
 // A period that would run past the last day a date can have is refused: a
 // usage error when the user gave its start, a file error when the file did.
-void refusePastCalendar(const Invocation &inv, const QString &option, const QString &message)
+[[noreturn]] void refusePastCalendar(const Invocation &inv, const QString &option, const QString &message)
 {
     throw Failure{inv.options.contains(option) ? int(ExitUsage) : int(ExitBadFile), message};
 }

@@ -203,6 +203,11 @@ void TestCli::memoryStaysBounded()
     QCOMPARE(size_t(calendar.count("BEGIN:VEVENT")),
              CriticalDays(DayCount(birth, serial(1000, 1, 1)), DayCount(birth, serial(1999, 12, 31))).size());
 
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer the peak is its own quarantine and shadow
+    // memory, not the program's: the runs above still check the output.
+    QSKIP("the peak memory of a sanitized program is the sanitizer's");
+#endif
     rusage usage{};
     QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
     const long peakKiB = usage.ru_maxrss;
