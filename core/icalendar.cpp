@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -27,6 +28,14 @@ QString tr(const char *text)
 
 QByteArray icalDate(DaySerial serial)
 {
+    // yyyymmdd: the digits of the file form "#yyyy-mm-dd#", made without
+    // QDate for the years 1 to 9999.
+    std::string file;
+    appendFileDate(file, serial);
+    if (file.size() == 12) {
+        const char digits[] = {file[1], file[2], file[3], file[4], file[6], file[7], file[9], file[10]};
+        return QByteArray(digits, sizeof digits);
+    }
     const QDate d = dateFromSerial(serial);
     return QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day()).toLatin1();
 }
@@ -40,6 +49,12 @@ void addLine(QByteArray &out, const QByteArray &name, const QString &value)
 
 QString icalEscapeText(const QString &text)
 {
+    const auto plain = [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7F && c != QLatin1Char('\\') && c != QLatin1Char(';')
+               && c != QLatin1Char(',');
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
