@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/output.h"
 #include "cli/table.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
@@ -12,14 +13,15 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QIODevice>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 
+#include <array>
 #include <cstdlib>
-#include <functional>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -118,6 +120,13 @@ DaySerial dateOption(const Invocation &inv, const QString &name, DaySerial fallb
     if (!date)
         throw Failure{ExitUsage, tr("data non valida per --%1: \"%2\"").arg(name, text)};
     return *date;
+}
+
+// A period that would run past the last day a date can have is refused: a
+// usage error when the user gave its start, a file error when the file did.
+[[noreturn]] void refusePastCalendar(const Invocation &inv, const QString &option, const QString &message)
+{
+    throw Failure{inv.options.contains(option) ? int(ExitUsage) : int(ExitBadFile), message};
 }
 
 QString isoDate(DaySerial serial)
@@ -224,7 +233,7 @@ QString dayValuesText(const DayState &v)
 
 QString personHeader(const BiorhythmState &s, DaySerial calcDate)
 {
-    return alignedPairs({{tr("Nome:"), s.PersonName},
+    return alignedPairs({{tr("Nome:"), visible(s.PersonName)},
                          {tr("Data di nascita:"), shortDate(s.BirthDate)},
                          {tr("Data in esame per il calcolo:"), shortDate(calcDate)}},
                         false);
@@ -241,34 +250,48 @@ QJsonObject personJson(const QString &command, const BiorhythmState &s, DaySeria
     return o;
 }
 
-// The result of a command in the three forms; `csv` is empty where the
-// output is not a table.
-struct Output
+void writeJson(Output &out, const QJsonObject &json)
 {
-    QString text;
-    QJsonObject json;
-    std::optional<Table> table;
-};
+    JsonWriter(out).value(json);
+}
+
+// A forecast day that would fall past the last day a date can have is
+// never reached, as a search that finds nothing.
+std::optional<int32_t> withinCalendar(DaySerial from, std::optional<int32_t> days)
+{
+    if (days && int64_t(from) + *days > LastCalendarDay)
+        return std::nullopt;
+    return days;
+}
 
 // --- the commands ------------------------------------------------------------
+// Each writes only the form asked for, as it goes.
 
-Output runStato(const Invocation &inv)
+void runStato(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
     const DayState v = StateOfDay(DayCount(s.BirthDate, date));
-    Output out;
-    out.text = tr("Stato del giorno di %1").arg(s.PersonName) + QLatin1String("\n\n") + personHeader(s, date)
-               + QLatin1Char('\n') + dayValuesText(v);
-    out.json = personJson(QStringLiteral("stato"), s, date);
-    const QJsonObject values = dayValuesJson(v);
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        out.json[it.key()] = it.value();
-    out.table = dayValuesTable(v);
-    return out;
+    switch (inv.format) {
+    case Format::Text:
+        out << tr("Stato del giorno di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
+                   + personHeader(s, date) + QLatin1Char('\n') + dayValuesText(v);
+        break;
+    case Format::Json: {
+        QJsonObject json = personJson(QStringLiteral("stato"), s, date);
+        const QJsonObject values = dayValuesJson(v);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            json[it.key()] = it.value();
+        writeJson(out, json);
+        break;
+    }
+    case Format::Csv:
+        out << dayValuesTable(v).csv();
+        break;
+    }
 }
 
-Output runPrevisioni(const Invocation &inv)
+void runPrevisioni(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
@@ -277,37 +300,63 @@ Output runPrevisioni(const Invocation &inv)
     {
         const char *key;
         const char *label;
-        int days;
+        std::optional<int32_t> days;
     } rows[] = {
-        {"inversione", QT_TRANSLATE_NOOP("OndaraCli", "Prossima inversione (Media = 0):"), f.inversion},
-        {"massimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo massimo (Media = 10):"), f.maximum},
-        {"minimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo minimo (Media = -10):"), f.minimum},
+        {"inversione", QT_TRANSLATE_NOOP("OndaraCli", "Prossima inversione (Media = 0):"),
+         withinCalendar(date, f.inversion)},
+        {"massimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo massimo (Media = 10):"), withinCalendar(date, f.maximum)},
+        {"minimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo minimo (Media = -10):"), withinCalendar(date, f.minimum)},
     };
-    Output out;
-    out.json = personJson(QStringLiteral("previsioni"), s, date);
-    Table text({QString(), tr("Tra giorni:"), tr("In data:")}, {false, true, false});
-    Table table({tr("Previsione"), tr("Tra giorni"), tr("In data")});
-    for (const auto &r : rows) {
-        text.addRow({tr(r.label), QString::number(r.days), longDate(date + r.days)});
-        table.addRow({QString::fromLatin1(r.key), QString::number(r.days), shortDate(date + r.days)});
-        QJsonObject o;
-        o[QStringLiteral("tra_giorni")] = r.days;
-        o[QStringLiteral("data")] = isoDate(date + r.days);
-        out.json[QLatin1String(r.key)] = o;
+    switch (inv.format) {
+    case Format::Text: {
+        Table text({QString(), tr("Tra giorni:"), tr("In data:")}, {false, true, false});
+        for (const auto &r : rows) {
+            if (r.days)
+                text.addRow({tr(r.label), QString::number(*r.days), longDate(date + *r.days)});
+            else
+                text.addRow({tr(r.label), tr("Mai"), tr("Mai")});
+        }
+        out << tr("Previsioni di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n") + personHeader(s, date)
+                   + QLatin1Char('\n') + text.text();
+        break;
     }
-    out.text = tr("Previsioni di %1").arg(s.PersonName) + QLatin1String("\n\n") + personHeader(s, date)
-               + QLatin1Char('\n') + text.text();
-    out.table = table;
-    return out;
+    case Format::Json: {
+        QJsonObject json = personJson(QStringLiteral("previsioni"), s, date);
+        for (const auto &r : rows) {
+            QJsonObject o;
+            o[QStringLiteral("tra_giorni")] = r.days ? QJsonValue(*r.days) : QJsonValue(QJsonValue::Null);
+            o[QStringLiteral("data")] = r.days ? QJsonValue(isoDate(date + *r.days)) : QJsonValue(QJsonValue::Null);
+            json[QLatin1String(r.key)] = o;
+        }
+        writeJson(out, json);
+        break;
+    }
+    case Format::Csv: {
+        Table table({tr("Previsione"), tr("Tra giorni"), tr("In data")});
+        for (const auto &r : rows) {
+            if (r.days)
+                table.addRow({QString::fromLatin1(r.key), QString::number(*r.days), shortDate(date + *r.days)});
+            else
+                table.addRow({QString::fromLatin1(r.key), tr("Mai"), tr("Mai")});
+        }
+        out << table.csv();
+        break;
+    }
+    }
 }
 
-Output runSettimana(const Invocation &inv)
+void runSettimana(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
     // The week of the date, Monday first, stepped from Monday's phases as
     // the weekly chart steps.
     const DaySerial weekStart = date - (weekdayMondayFirst(date) - 1);
+    if (weekStart + 6 > LastCalendarDay)
+        refusePastCalendar(inv, QStringLiteral("data"),
+                           tr("la settimana del %1 finirebbe nell'anno 10000: l'ultimo giorno che una data può avere "
+                              "è il 31/12/9999")
+                               .arg(shortDate(date)));
     const CyclePhases monday(DayCount(s.BirthDate, weekStart));
     // Columns in the order of the windows' values: physical, emotional, intellectual, mean.
     const QStringList cycleHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")};
@@ -317,9 +366,11 @@ Output runSettimana(const Invocation &inv)
     for (int i = 0; i < 7; ++i) {
         const DaySerial day = weekStart + i;
         QJsonObject dayJson;
-        dayJson[QStringLiteral("data")] = isoDate(day);
-        dayJson[QStringLiteral("giorno")] = weekdayAbbreviation(i + 1);
-        dayJson[QStringLiteral("calcolo")] = day == date;
+        if (inv.format == Format::Json) {
+            dayJson[QStringLiteral("data")] = isoDate(day);
+            dayJson[QStringLiteral("giorno")] = weekdayAbbreviation(i + 1);
+            dayJson[QStringLiteral("calcolo")] = day == date;
+        }
         for (int h = 0; h < 2; ++h) {
             const double halfDay = h * 0.5;
             const std::array<double, 4> v{monday.value(0, i, halfDay), monday.value(1, i, halfDay),
@@ -329,35 +380,56 @@ Output runSettimana(const Invocation &inv)
             for (int k = 0; k < 4; ++k) {
                 const QString name = tr(ClassNames[DayClass(v[size_t(k)])]);
                 classes << name;
-                QJsonObject cell;
-                cell[QStringLiteral("classe")] = name;
-                cell[QStringLiteral("valore")] = v[size_t(k)];
-                half[QLatin1String(ValueKeys[k])] = cell;
+                if (inv.format == Format::Json) {
+                    QJsonObject cell;
+                    cell[QStringLiteral("classe")] = name;
+                    cell[QStringLiteral("valore")] = v[size_t(k)];
+                    half[QLatin1String(ValueKeys[k])] = cell;
+                }
             }
-            dayJson[h == 0 ? QStringLiteral("prima_meta") : QStringLiteral("seconda_meta")] = half;
             const QString halfName = h == 0 ? tr("prima") : tr("seconda");
-            QString dayName;
-            if (h == 0)
-                dayName = weekdayAbbreviation(i + 1) + QLatin1Char(' ') + shortDate(day)
-                          + (day == date ? QStringLiteral(" *") : QString());
-            text.addRow(QStringList{dayName, halfName} + classes);
-            table.addRow(QStringList{shortDate(day), weekdayAbbreviation(i + 1), halfName} + classes);
+            switch (inv.format) {
+            case Format::Json:
+                dayJson[h == 0 ? QStringLiteral("prima_meta") : QStringLiteral("seconda_meta")] = half;
+                break;
+            case Format::Text: {
+                QString dayName;
+                if (h == 0)
+                    dayName = weekdayAbbreviation(i + 1) + QLatin1Char(' ') + shortDate(day)
+                              + (day == date ? QStringLiteral(" *") : QString());
+                text.addRow(QStringList{dayName, halfName} + classes);
+                break;
+            }
+            case Format::Csv:
+                table.addRow(QStringList{shortDate(day), weekdayAbbreviation(i + 1), halfName} + classes);
+                break;
+            }
         }
-        days.append(dayJson);
+        if (inv.format == Format::Json)
+            days.append(dayJson);
     }
-    Output out;
-    out.json = personJson(QStringLiteral("settimana"), s, date);
-    out.json[QStringLiteral("inizio")] = isoDate(weekStart);
-    out.json[QStringLiteral("settimana")] = days;
-    out.text = tr("Stato settimanale di %1").arg(s.PersonName) + QLatin1String("\n\n") + personHeader(s, date)
-               + tr("Settimana: da %1 a %2 (* la data di calcolo)")
-                     .arg(longDate(weekStart), longDate(weekStart + 6))
-               + QLatin1String("\n\n") + text.text();
-    out.table = table;
-    return out;
+    switch (inv.format) {
+    case Format::Text:
+        out << tr("Stato settimanale di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
+                   + personHeader(s, date)
+                   + tr("Settimana: da %1 a %2 (* la data di calcolo)")
+                         .arg(longDate(weekStart), longDate(weekStart + 6))
+                   + QLatin1String("\n\n") + text.text();
+        break;
+    case Format::Json: {
+        QJsonObject json = personJson(QStringLiteral("settimana"), s, date);
+        json[QStringLiteral("inizio")] = isoDate(weekStart);
+        json[QStringLiteral("settimana")] = days;
+        writeJson(out, json);
+        break;
+    }
+    case Format::Csv:
+        out << table.csv();
+        break;
+    }
 }
 
-Output runSistema(const Invocation &inv)
+void runSistema(const Invocation &inv, Output &out)
 {
     const QString path = inv.positionals.at(0);
     BiorhythmState s = readSystem(path);
@@ -365,23 +437,7 @@ Output runSistema(const Invocation &inv)
     const std::vector<int32_t> dayCounts = SystemDayCounts(s);
     const DayState v = SystemStatistics(dayCounts);
     const SystemForecastDays f = ForecastOfSystem(dayCounts);
-
-    Output out;
-    out.json[QStringLiteral("comando")] = QStringLiteral("sistema");
-    out.json[QStringLiteral("data")] = isoDate(s.CalcDate);
-    QJsonArray people;
-    Table members({tr("Nome"), tr("Data di nascita")});
-    for (int i = 0; i < s.SystemCount; ++i) {
-        const SystemEntry &e = s.SystemEntries[size_t(i)];
-        QJsonObject p;
-        p[QStringLiteral("nome")] = e.Name;
-        p[QStringLiteral("nascita")] = isoDate(e.BirthDate);
-        p[QStringLiteral("giorni")] = DayCount(e.BirthDate, s.CalcDate);
-        people.append(p);
-        members.addRow({e.Name, shortDate(e.BirthDate)});
-    }
-    out.json[QStringLiteral("persone")] = people;
-    out.json[QStringLiteral("statistiche")] = dayValuesJson(v);
+    const std::span<const SystemEntry> people(s.SystemEntries.data(), size_t(s.SystemCount));
 
     const struct
     {
@@ -389,34 +445,71 @@ Output runSistema(const Invocation &inv)
         const char *label;
         std::optional<int32_t> days;
     } rows[] = {
-        {"inversione", QT_TRANSLATE_NOOP("OndaraCli", "Prossima inversione (Media = 0):"), f.inversion},
-        {"massimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo massimo (Media = 9):"), f.maximum},
-        {"minimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo minimo (Media = -9):"), f.minimum},
+        {"inversione", QT_TRANSLATE_NOOP("OndaraCli", "Prossima inversione (Media = 0):"),
+         withinCalendar(s.CalcDate, f.inversion)},
+        {"massimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo massimo (Media = 9):"),
+         withinCalendar(s.CalcDate, f.maximum)},
+        {"minimo", QT_TRANSLATE_NOOP("OndaraCli", "Prossimo minimo (Media = -9):"),
+         withinCalendar(s.CalcDate, f.minimum)},
     };
-    Table forecast({QString(), tr("In data:"), tr("Tra giorni:")}, {false, false, true});
-    QJsonObject forecastJson;
-    for (const auto &r : rows) {
-        QJsonObject o;
-        if (r.days) {
-            forecast.addRow({tr(r.label), shortDate(s.CalcDate + *r.days), QString::number(*r.days)});
-            o[QStringLiteral("tra_giorni")] = *r.days;
-            o[QStringLiteral("data")] = isoDate(s.CalcDate + *r.days);
-        } else {
-            forecast.addRow({tr(r.label), tr("Mai"), tr("Mai")});
-            o[QStringLiteral("tra_giorni")] = QJsonValue::Null;
-            o[QStringLiteral("data")] = QJsonValue::Null;
-        }
-        forecastJson[QLatin1String(r.key)] = o;
-    }
-    out.json[QStringLiteral("previsione")] = forecastJson;
 
-    out.text = (s.SystemCount == 1 ? tr("Sistema \"%1\": 1 persona").arg(path)
-                                   : tr("Sistema \"%1\": %2 persone").arg(path).arg(s.SystemCount))
-               + QLatin1String("\n\n") + members.text() + QLatin1Char('\n')
+    if (inv.format == Format::Json) {
+        JsonWriter json(out);
+        json.beginObject();
+        json.key(QLatin1String("comando")).value(QLatin1String("sistema"));
+        json.key(QLatin1String("data")).value(isoDate(s.CalcDate));
+        json.key(QLatin1String("persone")).beginArray();
+        for (const SystemEntry &e : people) {
+            json.beginObject();
+            json.key(QLatin1String("giorni")).value(DayCount(e.BirthDate, s.CalcDate));
+            json.key(QLatin1String("nascita")).value(isoDate(e.BirthDate));
+            json.key(QLatin1String("nome")).value(e.Name);
+            json.end();
+        }
+        json.end();
+        QJsonObject forecast;
+        for (const auto &r : rows) {
+            QJsonObject o;
+            o[QStringLiteral("tra_giorni")] = r.days ? QJsonValue(*r.days) : QJsonValue(QJsonValue::Null);
+            o[QStringLiteral("data")] = r.days ? QJsonValue(isoDate(s.CalcDate + *r.days)) : QJsonValue(QJsonValue::Null);
+            forecast[QLatin1String(r.key)] = o;
+        }
+        json.key(QLatin1String("previsione")).value(forecast);
+        json.key(QLatin1String("statistiche")).value(dayValuesJson(v));
+        json.end();
+        return;
+    }
+
+    // The members in two columns, the names padded to the widest one.
+    const QString nameHeader = tr("Nome");
+    const QString birthHeader = tr("Data di nascita");
+    qsizetype nameWidth = nameHeader.size();
+    for (const SystemEntry &e : people)
+        nameWidth = std::max(nameWidth, visible(e.Name).size());
+    const qsizetype birthWidth = std::max<qsizetype>(birthHeader.size(), 10);
+    const auto memberLine = [&](const QString &name, const QString &birth) {
+        QString line = name.leftJustified(nameWidth) + QLatin1String("  ") + birth.leftJustified(birthWidth);
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        return line + QLatin1Char('\n');
+    };
+    out << (s.SystemCount == 1 ? tr("Sistema \"%1\": 1 persona").arg(visible(path))
+                               : tr("Sistema \"%1\": %2 persone").arg(visible(path)).arg(s.SystemCount))
+               + QLatin1String("\n\n") + memberLine(nameHeader, birthHeader);
+    for (const SystemEntry &e : people)
+        out << memberLine(visible(e.Name), shortDate(e.BirthDate));
+
+    Table forecast({QString(), tr("In data:"), tr("Tra giorni:")}, {false, false, true});
+    for (const auto &r : rows) {
+        if (r.days)
+            forecast.addRow({tr(r.label), shortDate(s.CalcDate + *r.days), QString::number(*r.days)});
+        else
+            forecast.addRow({tr(r.label), tr("Mai"), tr("Mai")});
+    }
+    out << QString(QLatin1Char('\n'))
                + alignedPairs({{tr("Data in esame per il calcolo:"), shortDate(s.CalcDate)}}, false)
                + QLatin1Char('\n') + tr("Statistiche di sistema") + QLatin1Char('\n') + dayValuesText(v)
                + QLatin1Char('\n') + tr("Previsione di sistema") + QLatin1Char('\n') + forecast.text();
-    return out;
 }
 
 const SystemEntry &member(const BiorhythmState &s, const QString &name)
@@ -428,7 +521,7 @@ const SystemEntry &member(const BiorhythmState &s, const QString &name)
     throw Failure{ExitUsage, tr("nel sistema non c'è nessuno di nome \"%1\"").arg(name)};
 }
 
-Output runCompatibilita(const Invocation &inv)
+void runCompatibilita(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readSystem(inv.positionals.at(0));
     const SystemEntry &first = member(s, inv.positionals.at(1));
@@ -446,80 +539,208 @@ Output runCompatibilita(const Invocation &inv)
         {"intellettiva", QT_TRANSLATE_NOOP("OndaraCli", "Compatibilità intellettiva:"), c.intellectual},
         {"complessiva", QT_TRANSLATE_NOOP("OndaraCli", "Compatibilità:"), double(c.overall)},
     };
-    Output out;
-    out.json[QStringLiteral("comando")] = QStringLiteral("compatibilita");
-    auto personJson = [](const SystemEntry &e) {
-        QJsonObject p;
-        p[QStringLiteral("nome")] = e.Name;
-        p[QStringLiteral("nascita")] = isoDate(e.BirthDate);
-        return p;
-    };
-    out.json[QStringLiteral("persona1")] = personJson(first);
-    out.json[QStringLiteral("persona2")] = personJson(second);
-    out.json[QStringLiteral("differenza_giorni")] = difference;
-    std::vector<std::pair<QString, QString>> pairs;
-    Table table({tr("Compatibilità"), tr("Percentuale")}, {false, true});
-    for (const auto &r : rows) {
-        out.json[QLatin1String(r.key)] = r.value;
-        pairs.emplace_back(tr(r.label), CompatibilityText(r.value));
-        table.addRow({QString::fromLatin1(r.key), CompatibilityText(r.value)});
+    switch (inv.format) {
+    case Format::Text: {
+        std::vector<std::pair<QString, QString>> pairs;
+        for (const auto &r : rows)
+            pairs.emplace_back(tr(r.label), CompatibilityText(r.value));
+        const QString apart = difference == 1 ? tr("1 giorno di differenza")
+                                              : tr("%1 giorni di differenza").arg(difference);
+        out << tr("Compatibilità bioritmica tra %1 (%2) e %3 (%4): ")
+                       .arg(visible(first.Name), shortDate(first.BirthDate), visible(second.Name),
+                            shortDate(second.BirthDate))
+                   + apart + QLatin1String("\n\n") + alignedPairs(pairs, true);
+        break;
     }
-    const QString apart = difference == 1 ? tr("1 giorno di differenza")
-                                          : tr("%1 giorni di differenza").arg(difference);
-    out.text = tr("Compatibilità bioritmica tra %1 (%2) e %3 (%4): ")
-                   .arg(first.Name, shortDate(first.BirthDate), second.Name, shortDate(second.BirthDate))
-               + apart
-               + QLatin1String("\n\n") + alignedPairs(pairs, true);
-    out.table = table;
-    return out;
+    case Format::Json: {
+        QJsonObject json;
+        json[QStringLiteral("comando")] = QStringLiteral("compatibilita");
+        auto personJson = [](const SystemEntry &e) {
+            QJsonObject p;
+            p[QStringLiteral("nome")] = e.Name;
+            p[QStringLiteral("nascita")] = isoDate(e.BirthDate);
+            return p;
+        };
+        json[QStringLiteral("persona1")] = personJson(first);
+        json[QStringLiteral("persona2")] = personJson(second);
+        json[QStringLiteral("differenza_giorni")] = difference;
+        for (const auto &r : rows)
+            json[QLatin1String(r.key)] = r.value;
+        writeJson(out, json);
+        break;
+    }
+    case Format::Csv: {
+        Table table({tr("Compatibilità"), tr("Percentuale")}, {false, true});
+        for (const auto &r : rows)
+            table.addRow({QString::fromLatin1(r.key), CompatibilityText(r.value)});
+        out << table.csv();
+        break;
+    }
+    }
 }
 
-QString crossingCell(const CycleCrossing &c)
+// The words of a critical day's cells, made once for the whole period.
+struct CriticalWords
 {
-    return (c.rising ? tr("sale") : tr("scende")) + QLatin1Char(' ')
-           + (c.secondHalf ? tr("(2ª metà)") : tr("(1ª metà)"));
+    std::array<QString, 3> kinds;          // by count - 1
+    std::array<QString, 4> crossings;      // by 2 * rising + secondHalf
+    std::array<QString, 7> weekdays;       // Monday first
+
+    CriticalWords()
+    {
+        for (int n = 1; n <= 3; ++n) {
+            CriticalDay d;
+            d.count = n;
+            kinds[size_t(n - 1)] = criticalDayKind(d);
+        }
+        for (int i = 0; i < 4; ++i)
+            crossings[size_t(i)] = ((i & 2) ? tr("sale") : tr("scende")) + QLatin1Char(' ')
+                                   + ((i & 1) ? tr("(2ª metà)") : tr("(1ª metà)"));
+        for (int i = 0; i < 7; ++i)
+            weekdays[size_t(i)] = weekdayAbbreviation(i + 1);
+    }
+
+    const QString &kind(const CriticalDay &d) const { return kinds[size_t(d.count - 1)]; }
+    const QString &crossing(const CycleCrossing &c) const
+    {
+        return crossings[size_t((c.rising ? 2 : 0) + (c.secondHalf ? 1 : 0))];
+    }
+};
+
+void writeCriticalJson(Output &out, const BiorhythmState &s, DaySerial from, DaySerial to, int32_t first,
+                       int32_t last, const CriticalWords &words)
+{
+    JsonWriter json(out);
+    json.beginObject();
+    json.key(QLatin1String("a")).value(isoDate(to));
+    json.key(QLatin1String("comando")).value(QLatin1String("critici"));
+    json.key(QLatin1String("da")).value(isoDate(from));
+    json.key(QLatin1String("giorni_critici")).beginArray();
+    std::array<QString, 3> cycleNames;
+    for (int c = 0; c < 3; ++c)
+        cycleNames[size_t(c)] = criticalCycleName(c);
+    CriticalDayCursor cursor(first, last);
+    CriticalDay day;
+    while (cursor.next(day)) {
+        json.beginObject();
+        json.key(QLatin1String("cicli")).beginArray();
+        for (int i = 0; i < day.count; ++i) {
+            const CycleCrossing &c = day.crossings[size_t(i)];
+            json.beginObject();
+            json.key(QLatin1String("ciclo")).value(cycleNames[size_t(c.cycle)]);
+            json.key(QLatin1String("direzione")).value(c.rising ? QLatin1String("salita") : QLatin1String("discesa"));
+            json.key(QLatin1String("meta")).value(c.secondHalf ? QLatin1String("seconda") : QLatin1String("prima"));
+            json.key(QLatin1String("periodo")).value(CriticalPeriods[size_t(c.cycle)]);
+            json.end();
+        }
+        json.end();
+        json.key(QLatin1String("data")).value(isoDate(s.BirthDate + day.dayCount));
+        json.key(QLatin1String("giorni")).value(day.dayCount);
+        json.key(QLatin1String("tipo")).value(words.kind(day));
+        json.end();
+    }
+    json.end();
+    json.key(QLatin1String("nascita")).value(isoDate(s.BirthDate));
+    json.key(QLatin1String("nome")).value(s.PersonName);
+    json.end();
 }
 
-Output runCritici(const Invocation &inv)
+void writeCriticalCsv(Output &out, const BiorhythmState &s, int32_t first, int32_t last, const CriticalWords &words)
+{
+    Table header({tr("Data"), tr("Giorni"), tr("Tipo"), tr("Fisico"), tr("Emotivo"), tr("Intellettivo")});
+    out << header.csv();
+    CriticalDayCursor cursor(first, last);
+    CriticalDay day;
+    while (cursor.next(day)) {
+        std::array<QString, 3> cells;
+        for (int i = 0; i < day.count; ++i)
+            cells[size_t(day.crossings[size_t(i)].cycle)] = words.crossing(day.crossings[size_t(i)]);
+        out << csvLine({shortDate(s.BirthDate + day.dayCount), QString::number(day.dayCount), words.kind(day),
+                        cells[0], cells[1], cells[2]});
+    }
+}
+
+// The text form: the counts first, then the days in aligned columns. The
+// days are gone through twice (they are cheap to find again): once for the
+// counts and the column widths, once to write them.
+void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, DaySerial to, int32_t first,
+                       int32_t last, const CriticalWords &words)
+{
+    const QStringList header{tr("Data"), tr("Giorni"), tr("Tipo"), tr("Fisico"), tr("Emotivo"), tr("Intellettivo")};
+    std::array<qsizetype, 6> widths{};
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = header.at(qsizetype(c)).size();
+    std::array<qint64, 3> kinds{};
+    qint64 total = 0;
+    {
+        CriticalDayCursor cursor(first, last);
+        CriticalDay day;
+        while (cursor.next(day)) {
+            ++total;
+            ++kinds[size_t(day.count - 1)];
+            const DaySerial date = s.BirthDate + day.dayCount;
+            widths[0] = std::max(widths[0], words.weekdays[size_t(weekdayMondayFirst(date) - 1)].size() + 11);
+            widths[1] = std::max(widths[1], QString::number(day.dayCount).size());
+            widths[2] = std::max(widths[2], words.kind(day).size());
+            for (int i = 0; i < day.count; ++i) {
+                const CycleCrossing &c = day.crossings[size_t(i)];
+                widths[size_t(3 + c.cycle)] = std::max(widths[size_t(3 + c.cycle)], words.crossing(c).size());
+            }
+        }
+    }
+    out << tr("Giorni critici di %1 dal %2 al %3").arg(visible(s.PersonName), shortDate(from), shortDate(to))
+               + QLatin1String("\n\n")
+               + alignedPairs({{tr("Data di nascita:"), shortDate(s.BirthDate)},
+                               {tr("Giorni critici:"),
+                                tr("%1 (semplici: %2, doppi: %3, tripli: %4)")
+                                    .arg(total)
+                                    .arg(kinds[0])
+                                    .arg(kinds[1])
+                                    .arg(kinds[2])}},
+                              false)
+               + QLatin1Char('\n');
+    if (total == 0)
+        return;
+    const auto line = [&](const std::array<QString, 6> &cells) {
+        QString text;
+        text.reserve(100);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                text += QLatin1String("  ");
+            text += c == 1 ? cells[c].rightJustified(widths[c]) : cells[c].leftJustified(widths[c]);
+        }
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        text += QLatin1Char('\n');
+        return text;
+    };
+    out << line({header[0], header[1], header[2], header[3], header[4], header[5]});
+    CriticalDayCursor cursor(first, last);
+    CriticalDay day;
+    while (cursor.next(day)) {
+        const DaySerial date = s.BirthDate + day.dayCount;
+        std::array<QString, 6> cells;
+        cells[0] = words.weekdays[size_t(weekdayMondayFirst(date) - 1)] + QLatin1Char(' ') + shortDate(date);
+        cells[1] = QString::number(day.dayCount);
+        cells[2] = words.kind(day);
+        for (int i = 0; i < day.count; ++i)
+            cells[size_t(3 + day.crossings[size_t(i)].cycle)] = words.crossing(day.crossings[size_t(i)]);
+        out << line(cells);
+    }
+}
+
+void runCritici(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial from = dateOption(inv, QStringLiteral("da"), s.CalcDate);
+    if (!inv.options.contains(QStringLiteral("a")) && int64_t(from) + 364 > LastCalendarDay)
+        refusePastCalendar(inv, QStringLiteral("da"),
+                           tr("il periodo di 365 giorni dal %1 finirebbe nell'anno 10000: l'ultimo giorno che una data "
+                              "può avere è il 31/12/9999 (indicare la fine con --a)")
+                               .arg(shortDate(from)));
     const DaySerial to = dateOption(inv, QStringLiteral("a"), from + 364);
     if (to < from)
         throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
-
-    const std::vector<CriticalDay> days = CriticalDays(DayCount(s.BirthDate, from), DayCount(s.BirthDate, to));
-    const QStringList cycleHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo")};
-    Table text(QStringList{tr("Data"), tr("Giorni"), tr("Tipo")} + cycleHeaders, {false, true, false});
-    Table table(QStringList{tr("Data"), tr("Giorni"), tr("Tipo")} + cycleHeaders);
-    QJsonArray list;
-    std::array<int, 3> kinds{};
-    for (const CriticalDay &day : days) {
-        const DaySerial date = s.BirthDate + day.dayCount;
-        QStringList cells(3);
-        QJsonArray cycles;
-        for (int i = 0; i < day.count; ++i) {
-            const CycleCrossing &c = day.crossings[size_t(i)];
-            cells[c.cycle] = crossingCell(c);
-            QJsonObject o;
-            o[QStringLiteral("ciclo")] = criticalCycleName(c.cycle);
-            o[QStringLiteral("periodo")] = CriticalPeriods[size_t(c.cycle)];
-            o[QStringLiteral("meta")] = c.secondHalf ? QStringLiteral("seconda") : QStringLiteral("prima");
-            o[QStringLiteral("direzione")] = c.rising ? QStringLiteral("salita") : QStringLiteral("discesa");
-            cycles.append(o);
-        }
-        ++kinds[size_t(day.count - 1)];
-        const QStringList counts{QString::number(day.dayCount), criticalDayKind(day)};
-        text.addRow(QStringList{weekdayAbbreviation(weekdayMondayFirst(date)) + QLatin1Char(' ') + shortDate(date)}
-                    + counts + cells);
-        table.addRow(QStringList{shortDate(date)} + counts + cells);
-        QJsonObject o;
-        o[QStringLiteral("data")] = isoDate(date);
-        o[QStringLiteral("giorni")] = day.dayCount;
-        o[QStringLiteral("tipo")] = criticalDayKind(day);
-        o[QStringLiteral("cicli")] = cycles;
-        list.append(o);
-    }
 
     if (inv.options.contains(QStringLiteral("ics"))) {
         const QString path = inv.options.value(QStringLiteral("ics"));
@@ -527,26 +748,20 @@ Output runCritici(const Invocation &inv)
             throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(path)};
     }
 
-    Output out;
-    out.json[QStringLiteral("comando")] = QStringLiteral("critici");
-    out.json[QStringLiteral("nome")] = s.PersonName;
-    out.json[QStringLiteral("nascita")] = isoDate(s.BirthDate);
-    out.json[QStringLiteral("da")] = isoDate(from);
-    out.json[QStringLiteral("a")] = isoDate(to);
-    out.json[QStringLiteral("giorni_critici")] = list;
-    out.text = tr("Giorni critici di %1 dal %2 al %3").arg(s.PersonName, shortDate(from), shortDate(to))
-               + QLatin1String("\n\n")
-               + alignedPairs({{tr("Data di nascita:"), shortDate(s.BirthDate)},
-                               {tr("Giorni critici:"),
-                                tr("%1 (semplici: %2, doppi: %3, tripli: %4)")
-                                    .arg(days.size())
-                                    .arg(kinds[0])
-                                    .arg(kinds[1])
-                                    .arg(kinds[2])}},
-                              false)
-               + QLatin1Char('\n') + (days.empty() ? QString() : text.text());
-    out.table = table;
-    return out;
+    const int32_t first = DayCount(s.BirthDate, from);
+    const int32_t last = DayCount(s.BirthDate, to);
+    const CriticalWords words;
+    switch (inv.format) {
+    case Format::Text:
+        writeCriticalText(out, s, from, to, first, last, words);
+        break;
+    case Format::Json:
+        writeCriticalJson(out, s, from, to, first, last, words);
+        break;
+    case Format::Csv:
+        writeCriticalCsv(out, s, first, last, words);
+        break;
+    }
 }
 
 // --- the command line --------------------------------------------------------
@@ -611,9 +826,9 @@ Invocation parse(const QStringList &args)
     return inv;
 }
 
-Output run(const Invocation &inv)
+void run(const Invocation &inv, Output &out)
 {
-    static const QMap<QString, std::function<Output(const Invocation &)>> handlers = {
+    static const QMap<QString, void (*)(const Invocation &, Output &)> handlers = {
         {QStringLiteral("stato"), runStato},
         {QStringLiteral("previsioni"), runPrevisioni},
         {QStringLiteral("settimana"), runSettimana},
@@ -621,13 +836,14 @@ Output run(const Invocation &inv)
         {QStringLiteral("compatibilita"), runCompatibilita},
         {QStringLiteral("critici"), runCritici},
     };
-    return handlers.value(inv.command->name)(inv);
+    handlers.value(inv.command->name)(inv, out);
 }
 
 } // namespace
 
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int runCli(const QStringList &arguments, QIODevice &device, QTextStream &err)
 {
+    Output out(device);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         out << tr(HelpText);
         return ExitOk;
@@ -638,21 +854,13 @@ int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     try {
         const Invocation inv = parse(arguments);
-        const Output result = run(inv);
-        switch (inv.format) {
-        case Format::Text:
-            out << result.text;
-            break;
-        case Format::Json:
-            out << QString::fromUtf8(QJsonDocument(result.json).toJson(QJsonDocument::Indented));
-            break;
-        case Format::Csv:
-            out << result.table->csv();
-            break;
-        }
+        // Everything is checked before the first byte is written, so a
+        // failure leaves the standard output empty.
+        run(inv, out);
         return ExitOk;
     } catch (const Failure &f) {
-        err << QStringLiteral("ondara-cli: ") << f.message << QLatin1Char('\n');
+        // One line whatever a name or a path holds.
+        err << QStringLiteral("ondara-cli: ") << visible(f.message) << QLatin1Char('\n');
         return f.code;
     }
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+class QIODevice;
+
 // Exit codes of the companion.
 enum CliExit {
     ExitOk = 0,
@@ -11,5 +13,6 @@ enum CliExit {
 };
 
 // Runs one command line (the arguments after the program name): results go
-// to `out`, messages to `err`, both in Italian. Returns the exit code.
-int runCli(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// to `out` (UTF-8, written as they are made), messages to `err`, both in
+// Italian. Returns the exit code.
+int runCli(const QStringList &arguments, QIODevice &out, QTextStream &err);

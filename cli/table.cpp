@@ -1,11 +1,14 @@
 #include "cli/table.h"
 
+#include "cli/output.h"
+
 #include <algorithm>
 
 namespace {
 
-QString csvCell(const QString &cell)
+QString csvCell(const QString &text)
 {
+    const QString cell = visible(text);
     if (!cell.contains(QLatin1Char(';')) && !cell.contains(QLatin1Char('"'))
         && !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r')))
         return cell;
@@ -61,18 +64,22 @@ QString Table::text() const
     return out;
 }
 
+QString csvLine(const QStringList &row)
+{
+    QString line;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            line += QLatin1Char(';');
+        line += csvCell(row.at(c));
+    }
+    return line + QLatin1String("\r\n");
+}
+
 QString Table::csv() const
 {
-    QString out;
-    auto write = [&](const QStringList &row) {
-        QStringList cells;
-        for (const QString &cell : row)
-            cells << csvCell(cell);
-        out += cells.join(QLatin1Char(';')) + QLatin1String("\r\n");
-    };
-    write(m_header);
+    QString out = csvLine(m_header);
     for (const QStringList &row : m_rows)
-        write(row);
+        out += csvLine(row);
     return out;
 }
 

@@ -18,8 +18,8 @@ public:
     // Columns padded to their widest cell, two blanks apart, no trailing
     // blanks; one line per row, the header first.
     QString text() const;
-    // Header and rows, cells quoted where they hold a separator, a quote or
-    // a line break; CR LF line ends.
+    // Header and rows, cells quoted where they hold a separator or a quote
+    // and control characters shown as \xNN (see visible()); CR LF line ends.
     QString csv() const;
 
 private:
@@ -27,6 +27,9 @@ private:
     QList<bool> m_right;
     std::vector<QStringList> m_rows;
 };
+
+// One CSV line of cells (with its CR LF), quoted as Table::csv quotes them.
+QString csvLine(const QStringList &cells);
 
 // Label-value lines ("Stato fisico:   5") with the values starting in one
 // column and right-aligned to each other when they are numbers.

@@ -42,40 +42,50 @@ int64_t FirstCrossingFrom(int period, int64_t dayCount)
     return ceilDiv(2 * dayCount, period);
 }
 
+CriticalDayCursor::CriticalDayCursor(int32_t firstDay, int32_t lastDay)
+    : m_last(lastDay)
+{
+    // One cursor per cycle; each step takes the earliest next crossing day
+    // and gathers every cycle that crosses on it. A cycle crosses at most
+    // once a day (half a period is at least 11.5 days).
+    for (int c = 0; c < 3; ++c) {
+        m_k[c] = FirstCrossingFrom(CriticalPeriods[c], firstDay);
+        m_day[c] = CrossingDay(CriticalPeriods[c], m_k[c]);
+    }
+}
+
+bool CriticalDayCursor::next(CriticalDay &day)
+{
+    int64_t next = m_day[0];
+    if (m_day[1] < next)
+        next = m_day[1];
+    if (m_day[2] < next)
+        next = m_day[2];
+    if (next > m_last)
+        return false;
+    CriticalDay d;
+    d.dayCount = int32_t(next);
+    for (int c = 0; c < 3; ++c) {
+        if (m_day[c] != next)
+            continue;
+        d.crossings[std::size_t(d.count++)] = crossing(c, m_k[c]);
+        ++m_k[c];
+        m_day[c] = CrossingDay(CriticalPeriods[c], m_k[c]);
+    }
+    day = d;
+    return true;
+}
+
 void CriticalDays(int32_t firstDay, int32_t lastDay, std::vector<CriticalDay> &out)
 {
     out.clear();
     if (lastDay < firstDay)
         return;
-    // One cursor per cycle; each step takes the earliest next crossing day
-    // and gathers every cycle that crosses on it. A cycle crosses at most
-    // once a day (half a period is at least 11.5 days).
-    std::array<int64_t, 3> k{};
-    std::array<int64_t, 3> day{};
-    for (int c = 0; c < 3; ++c) {
-        k[c] = FirstCrossingFrom(CriticalPeriods[c], firstDay);
-        day[c] = CrossingDay(CriticalPeriods[c], k[c]);
-    }
     out.reserve(out.size() + std::size_t((int64_t(lastDay) - firstDay) / 4 + 2));
-    for (;;) {
-        int64_t next = day[0];
-        if (day[1] < next)
-            next = day[1];
-        if (day[2] < next)
-            next = day[2];
-        if (next > lastDay)
-            break;
-        CriticalDay d;
-        d.dayCount = int32_t(next);
-        for (int c = 0; c < 3; ++c) {
-            if (day[c] != next)
-                continue;
-            d.crossings[std::size_t(d.count++)] = crossing(c, k[c]);
-            ++k[c];
-            day[c] = CrossingDay(CriticalPeriods[c], k[c]);
-        }
+    CriticalDayCursor cursor(firstDay, lastDay);
+    CriticalDay d;
+    while (cursor.next(d))
         out.push_back(d);
-    }
 }
 
 std::vector<CriticalDay> CriticalDays(int32_t firstDay, int32_t lastDay)

@@ -45,6 +45,24 @@ int64_t CrossingDay(int period, int64_t k);
 // The first crossing index whose day is on or after the given day count.
 int64_t FirstCrossingFrom(int period, int64_t dayCount);
 
+// The critical days with a day count from firstDay to lastDay (both
+// included), one at a time and in order, for callers that write them out
+// as they come: the memory used does not depend on the length of the range.
+class CriticalDayCursor
+{
+public:
+    CriticalDayCursor(int32_t firstDay, int32_t lastDay);
+
+    // The next critical day into `day`; false (leaving `day` alone) when the
+    // range has no more.
+    bool next(CriticalDay &day);
+
+private:
+    int64_t m_last;
+    std::array<int64_t, 3> m_k{};   // the next crossing index of each cycle
+    std::array<int64_t, 3> m_day{}; // the day it falls on
+};
+
 // Every critical day with a day count from firstDay to lastDay (both
 // included), in order; an empty list when lastDay < firstDay.
 std::vector<CriticalDay> CriticalDays(int32_t firstDay, int32_t lastDay);

@@ -14,6 +14,10 @@
 QDate dateFromSerial(DaySerial serial);
 DaySerial serialFromDate(QDate date);
 
+// The last day the dates of the program can be written with four-digit
+// years: 31/12/9999. Nothing is shown, exported or forecast past it.
+inline constexpr DaySerial LastCalendarDay = 2958465;
+
 // dd/MM/yyyy, e.g. "25/12/1981".
 QString shortDate(DaySerial serial);
 // The Italian long form, e.g. "venerdì 25 dicembre 1981".

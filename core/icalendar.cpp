@@ -9,6 +9,10 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace {
 
 const char *const CycleNames[] = {
@@ -24,6 +28,14 @@ QString tr(const char *text)
 
 QByteArray icalDate(DaySerial serial)
 {
+    // yyyymmdd: the digits of the file form "#yyyy-mm-dd#", made without
+    // QDate for the years 1 to 9999.
+    std::string file;
+    appendFileDate(file, serial);
+    if (file.size() == 12) {
+        const char digits[] = {file[1], file[2], file[3], file[4], file[6], file[7], file[9], file[10]};
+        return QByteArray(digits, sizeof digits);
+    }
     const QDate d = dateFromSerial(serial);
     return QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day()).toLatin1();
 }
@@ -37,6 +49,12 @@ void addLine(QByteArray &out, const QByteArray &name, const QString &value)
 
 QString icalEscapeText(const QString &text)
 {
+    const auto plain = [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7F && c != QLatin1Char('\\') && c != QLatin1Char(';')
+               && c != QLatin1Char(',');
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -83,33 +101,66 @@ QByteArray icalFoldLine(const QByteArray &line)
     return out;
 }
 
+ICalendarWriter::ICalendarWriter(ICalendarSink sink, const QString &calendarName, const QDateTime &stamp)
+    : m_sink(std::move(sink))
+    , m_dtstamp(stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1())
+{
+    m_buffer.reserve(FlushSize + 4096);
+    m_buffer += "BEGIN:VCALENDAR\r\n"
+                "VERSION:2.0\r\n"
+                "PRODID:-//Ondara//Giorni critici//IT\r\n"
+                "CALSCALE:GREGORIAN\r\n"
+                "METHOD:PUBLISH\r\n";
+    addLine(m_buffer, "X-WR-CALNAME", icalEscapeText(calendarName));
+}
+
+bool ICalendarWriter::add(const ICalendarEvent &e)
+{
+    if (!m_ok)
+        return false;
+    m_buffer += "BEGIN:VEVENT\r\n";
+    addLine(m_buffer, "UID", icalEscapeText(e.uid));
+    m_buffer += "DTSTAMP:" + m_dtstamp + "\r\n";
+    m_buffer += "DTSTART;VALUE=DATE:" + icalDate(e.date) + "\r\n";
+    if (e.date < LastCalendarDay)
+        m_buffer += "DTEND;VALUE=DATE:" + icalDate(e.date + 1) + "\r\n";
+    addLine(m_buffer, "SUMMARY", icalEscapeText(e.summary));
+    if (!e.description.isEmpty())
+        addLine(m_buffer, "DESCRIPTION", icalEscapeText(e.description));
+    if (!e.category.isEmpty())
+        addLine(m_buffer, "CATEGORIES", icalEscapeText(e.category));
+    m_buffer += "TRANSP:TRANSPARENT\r\n"
+                "END:VEVENT\r\n";
+    return flushIfFull();
+}
+
+bool ICalendarWriter::flushIfFull()
+{
+    if (m_buffer.size() < FlushSize)
+        return true;
+    m_ok = m_sink(m_buffer);
+    m_buffer.clear();
+    return m_ok;
+}
+
+bool ICalendarWriter::finish()
+{
+    if (!m_ok)
+        return false;
+    m_buffer += "END:VCALENDAR\r\n";
+    m_ok = m_sink(m_buffer);
+    m_buffer.clear();
+    return m_ok;
+}
+
 QByteArray writeICalendar(const QString &calendarName, const std::vector<ICalendarEvent> &events,
                           const QDateTime &stamp)
 {
-    const QByteArray dtstamp = stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
     QByteArray out;
-    out.reserve(qsizetype(events.size()) * 400 + 200);
-    out += "BEGIN:VCALENDAR\r\n"
-           "VERSION:2.0\r\n"
-           "PRODID:-//Ondara//Giorni critici//IT\r\n"
-           "CALSCALE:GREGORIAN\r\n"
-           "METHOD:PUBLISH\r\n";
-    addLine(out, "X-WR-CALNAME", icalEscapeText(calendarName));
-    for (const ICalendarEvent &e : events) {
-        out += "BEGIN:VEVENT\r\n";
-        addLine(out, "UID", icalEscapeText(e.uid));
-        out += "DTSTAMP:" + dtstamp + "\r\n";
-        out += "DTSTART;VALUE=DATE:" + icalDate(e.date) + "\r\n";
-        out += "DTEND;VALUE=DATE:" + icalDate(e.date + 1) + "\r\n";
-        addLine(out, "SUMMARY", icalEscapeText(e.summary));
-        if (!e.description.isEmpty())
-            addLine(out, "DESCRIPTION", icalEscapeText(e.description));
-        if (!e.category.isEmpty())
-            addLine(out, "CATEGORIES", icalEscapeText(e.category));
-        out += "TRANSP:TRANSPARENT\r\n"
-               "END:VEVENT\r\n";
-    }
-    out += "END:VCALENDAR\r\n";
+    ICalendarWriter writer([&out](QByteArrayView bytes) { out += bytes; return true; }, calendarName, stamp);
+    for (const ICalendarEvent &e : events)
+        writer.add(e);
+    writer.finish();
     return out;
 }
 
@@ -157,44 +208,93 @@ QString crossingText(const CycleCrossing &crossing)
            + (crossing.secondHalf ? tr("seconda metà del giorno") : tr("prima metà del giorno"));
 }
 
-QString criticalDayUid(const QString &personName, DaySerial birthDate, DaySerial day)
+namespace {
+
+// The part of a UID that names the person: a hash of name and birth date.
+QByteArray personHash(const QString &personName, DaySerial birthDate)
 {
     const QByteArray person = personName.toUtf8() + '\n' + fileDate(birthDate).toLatin1();
-    const QByteArray hash = QCryptographicHash::hash(person, QCryptographicHash::Sha1).toHex().left(16);
-    return QString::fromLatin1(icalDate(day) + '-' + hash + "@ondara");
+    return QCryptographicHash::hash(person, QCryptographicHash::Sha1).toHex().left(16);
+}
+
+QString dayUid(const QByteArray &personHash, DaySerial day)
+{
+    return QString::fromLatin1(icalDate(day) + '-' + personHash + "@ondara");
+}
+
+} // namespace
+
+QString criticalDayUid(const QString &personName, DaySerial birthDate, DaySerial day)
+{
+    return dayUid(personHash(personName, birthDate), day);
+}
+
+bool writeCriticalDaysCalendar(const ICalendarSink &sink, const QString &personName, DaySerial birthDate,
+                               DaySerial first, DaySerial last, const QDateTime &stamp)
+{
+    ICalendarWriter writer(sink, tr("Giorni critici di %1").arg(personName), stamp);
+    last = std::min(last, LastCalendarDay);
+    if (first <= last) {
+        CriticalDayCursor cursor(DayCount(birthDate, first), DayCount(birthDate, last));
+        // The texts that depend only on the cycles crossing and how are made
+        // once: the summary for each set of cycles, a line for each crossing.
+        const QByteArray hash = personHash(personName, birthDate);
+        std::array<QString, 8> summaries; // by the set of cycles, one bit each
+        std::array<QString, 12> crossingLines; // by 4 * cycle + 2 * rising + secondHalf
+        const auto crossingKey = [](const CycleCrossing &c) {
+            return size_t(4 * c.cycle + (c.rising ? 2 : 0) + (c.secondHalf ? 1 : 0));
+        };
+        CriticalDay day;
+        ICalendarEvent e;
+        e.category = tr("Bioritmo");
+        while (cursor.next(day)) {
+            e.date = birthDate + day.dayCount;
+            e.uid = dayUid(hash, e.date);
+            size_t set = 0;
+            for (int i = 0; i < day.count; ++i)
+                set |= size_t(1) << day.crossings[size_t(i)].cycle;
+            if (summaries[set].isEmpty())
+                summaries[set] = criticalDaySummary(day, personName);
+            e.summary = summaries[set];
+            QStringList lines;
+            for (int i = 0; i < day.count; ++i) {
+                const CycleCrossing &c = day.crossings[size_t(i)];
+                QString &line = crossingLines[crossingKey(c)];
+                if (line.isEmpty())
+                    line = tr("Ciclo %1 (%2 giorni): passa per lo zero %3.")
+                               .arg(criticalCycleName(c.cycle))
+                               .arg(CriticalPeriods[size_t(c.cycle)])
+                               .arg(crossingText(c));
+                lines << line;
+            }
+            lines << tr("Giorni dalla nascita: %1.").arg(day.dayCount);
+            e.description = lines.join(QLatin1Char('\n'));
+            if (!writer.add(e))
+                return false;
+        }
+    }
+    return writer.finish();
 }
 
 QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, DaySerial first,
                                 DaySerial last, const QDateTime &stamp)
 {
-    const std::vector<CriticalDay> days = CriticalDays(DayCount(birthDate, first), DayCount(birthDate, last));
-    std::vector<ICalendarEvent> events;
-    events.reserve(days.size());
-    for (const CriticalDay &day : days) {
-        ICalendarEvent e;
-        e.date = birthDate + day.dayCount;
-        e.uid = criticalDayUid(personName, birthDate, e.date);
-        e.summary = criticalDaySummary(day, personName);
-        QStringList lines;
-        for (int i = 0; i < day.count; ++i) {
-            const CycleCrossing &c = day.crossings[size_t(i)];
-            lines << tr("Ciclo %1 (%2 giorni): passa per lo zero %3.")
-                         .arg(criticalCycleName(c.cycle))
-                         .arg(CriticalPeriods[size_t(c.cycle)])
-                         .arg(crossingText(c));
-        }
-        lines << tr("Giorni dalla nascita: %1.").arg(day.dayCount);
-        e.description = lines.join(QLatin1Char('\n'));
-        e.category = tr("Bioritmo");
-        events.push_back(std::move(e));
-    }
-    return writeICalendar(tr("Giorni critici di %1").arg(personName), events, stamp);
+    QByteArray out;
+    writeCriticalDaysCalendar([&out](QByteArrayView bytes) { out += bytes; return true; }, personName, birthDate,
+                              first, last, stamp);
+    return out;
 }
 
 bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
                               DaySerial first, DaySerial last, const QDateTime &stamp)
 {
-    const QByteArray bytes = criticalDaysCalendar(personName, birthDate, first, last, stamp);
-    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })
+    return SaveFileAtomically(path,
+                              [&](QIODevice &file) {
+                                  return writeCriticalDaysCalendar(
+                                      [&file](QByteArrayView bytes) {
+                                          return file.write(bytes.data(), bytes.size()) == bytes.size();
+                                      },
+                                      personName, birthDate, first, last, stamp);
+                              })
            == SaveResult::Ok;
 }

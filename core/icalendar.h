@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // An iCalendar (RFC 5545) writer for all-day events, and the calendar of a
@@ -30,9 +31,39 @@ QString icalEscapeText(const QString &text);
 // most 75 octets, each ended by CR LF; continuation lines start with a blank.
 QByteArray icalFoldLine(const QByteArray &line);
 
-// A whole calendar: VCALENDAR with VERSION, PRODID, CALSCALE, the calendar
-// name and one VEVENT per event (DTSTART/DTEND as dates, DTSTAMP = stamp in
-// UTC, transparent so the days do not show as busy).
+// Where a calendar's bytes go as they are made; false stops the writing
+// (a file that cannot be written, say).
+using ICalendarSink = std::function<bool(QByteArrayView bytes)>;
+
+// Writes a calendar piece by piece: VCALENDAR with VERSION, PRODID,
+// CALSCALE, the calendar name and one VEVENT per event (DTSTART/DTEND as
+// dates, DTSTAMP = stamp in UTC, transparent so the days do not show as
+// busy). An event on 31/12/9999 has no DTEND, which would fall in year
+// 10000: without it the event is a day long all the same. The bytes are
+// handed to the sink in pieces of about FlushSize, so a calendar of any
+// length takes the memory of a few events.
+class ICalendarWriter
+{
+public:
+    static constexpr qsizetype FlushSize = 64 * 1024;
+
+    ICalendarWriter(ICalendarSink sink, const QString &calendarName, const QDateTime &stamp);
+
+    // False once the sink has refused bytes; nothing more is written then.
+    bool add(const ICalendarEvent &event);
+    // Ends the calendar and hands over what is left.
+    bool finish();
+
+private:
+    bool flushIfFull();
+
+    ICalendarSink m_sink;
+    QByteArray m_dtstamp;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
+// A whole calendar in memory (for small calendars and the tests).
 QByteArray writeICalendar(const QString &calendarName, const std::vector<ICalendarEvent> &events,
                           const QDateTime &stamp);
 
@@ -53,11 +84,15 @@ QString crossingText(const CycleCrossing &crossing);
 QString criticalDayUid(const QString &personName, DaySerial birthDate, DaySerial day);
 
 // The calendar of the critical days of a person from the date `first` to
-// `last` (both included).
+// `last` (both included; days after 31/12/9999 are left out), written to
+// the sink as it is made; false when the sink refused bytes.
+bool writeCriticalDaysCalendar(const ICalendarSink &sink, const QString &personName, DaySerial birthDate,
+                               DaySerial first, DaySerial last, const QDateTime &stamp);
+// The same calendar in memory.
 QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, DaySerial first,
                                 DaySerial last, const QDateTime &stamp);
 
-// Writes that calendar to `path` (replacing the file only when the whole
-// calendar was written); false when it could not be written.
+// Writes that calendar to `path` as it is made (replacing the file only
+// when the whole calendar was written); false when it could not be written.
 bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
                               DaySerial first, DaySerial last, const QDateTime &stamp);

@@ -311,11 +311,14 @@ void MDIForm1::mnuEsporta_Click()
 }
 
 // Writes the critical days of a period from the calculation date as an
-// iCalendar file, the same file as the companion's "critici --ics".
+// iCalendar file, the same file as the companion's "critici --ics". The
+// period ends on 31/12/9999 at the latest: near it fewer days are offered,
+// and a number that would go past it is refused, saying why.
 void MDIForm1::mnuEsportaGiorniCritici_Click()
 {
     constexpr int MostDays = 36525; // a hundred years
     const BiorhythmState &s = bio();
+    const int daysLeft = int(std::clamp<int64_t>(int64_t(LastCalendarDay) - s.CalcDate + 1, 1, MostDays));
     const QString title = tr("Esporta giorni critici");
     const QString answer =
         prompts()
@@ -323,17 +326,19 @@ void MDIForm1::mnuEsportaGiorniCritici_Click()
                       tr("Per quanti giorni, a partire dalla data di calcolo (%1), si desidera esportare i giorni "
                          "critici?")
                           .arg(shortDate(s.CalcDate)),
-                      title, QStringLiteral("365"))
+                      title, QString::number(std::min(365, daysLeft)))
             .trimmed();
     if (answer.isEmpty())
         return;
     bool ok = false;
     const int days = answer.toInt(&ok);
-    if (!ok || days < 1 || days > MostDays) {
-        prompts().message(this,
-                          tr("Il numero di giorni non è valido: inserire un numero da 1 a %1. Nessuna operazione "
-                             "eseguita.")
-                              .arg(MostDays),
+    if (!ok || days < 1 || days > daysLeft) {
+        const QString range = daysLeft < MostDays
+                                  ? tr("inserire un numero da 1 a %1 (il %2 è l'ultimo giorno che una data può avere)")
+                                        .arg(daysLeft)
+                                        .arg(shortDate(LastCalendarDay))
+                                  : tr("inserire un numero da 1 a %1").arg(MostDays);
+        prompts().message(this, tr("Il numero di giorni non è valido: %1. Nessuna operazione eseguita.").arg(range),
                           tr("Errore"));
         return;
     }

@@ -30,6 +30,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 const QByteArray AnnaBio = "\"Anna\",#1981-12-25#\r\n#2024-03-15#\r\n2\r\n0\r\n16711680\r\n255\r\n65280\r\n"
@@ -47,9 +49,11 @@ struct Result
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
-Result runCli(const QStringList &arguments)
+Result runCli(const QStringList &arguments, bool discardOutput = false)
 {
     QProcess p;
+    if (discardOutput)
+        p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QStringLiteral(ONDARA_BUILD_DIR "/ondara-cli"), arguments);
     Result r;
     if (!p.waitForFinished(60000)) {
@@ -84,7 +88,7 @@ for ev in cal.walk('VEVENT'):
     print(json.dumps({
         'uid': str(ev['UID']),
         'start': ev.decoded('DTSTART').isoformat(),
-        'end': ev.decoded('DTEND').isoformat(),
+        'end': ev.decoded('DTEND').isoformat() if 'DTEND' in ev else None,
         'summary': str(ev['SUMMARY']),
         'description': str(ev['DESCRIPTION']),
     }))
@@ -117,6 +121,8 @@ private slots:
     void init();
     void cleanup();
 
+    // First: it reads the peak memory of every program this test has run.
+    void memoryStaysBounded();
     void help();
     void stato();
     void statoAgainstWindow_data();
@@ -136,8 +142,15 @@ private slots:
     void dates();
     void errors_data();
     void errors();
+    void jsonAsQtWritesIt_data();
+    void jsonAsQtWritesIt();
+    void lastCalendarDay_data();
+    void lastCalendarDay();
+    void criticiOnLastDay();
+    void controlCharacters();
     void menuItem();
     void menuItemExport();
+    void menuItemExportLastDay();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -155,6 +168,50 @@ void TestCli::init()
 void TestCli::cleanup()
 {
     m_env.reset();
+}
+
+// The companion writes a result as it makes it and keeps only what it
+// reads: ten thousand years of critical days in every form, a thousand
+// years as a calendar file, and a system of the most people a file holds
+// with long names (16 MiB) each stay within a memory that does not grow
+// with the period (it took gigabytes when every form was built whole).
+void TestCli::memoryStaysBounded()
+{
+    QByteArray osy = "32767\r\n";
+    for (int i = 0; i < 32767; ++i)
+        osy += '"' + QByteArray::number(i).rightJustified(5, '0') + QByteArray(495, 'x') + "\","
+               + fileDate(serial(1950, 1, 1) + i % 20000).toLatin1() + "\r\n";
+    osy += "#2024-03-15#\r\n";
+    const QString big = m_env->writeFile(QStringLiteral("grande.osy"), osy);
+    osy.clear();
+    const QStringList whole{QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("0001-01-01"),
+                            QStringLiteral("--a"), QStringLiteral("9999-12-31")};
+    for (const QStringList &arguments :
+         {whole, whole + QStringList{QStringLiteral("--json")}, whole + QStringList{QStringLiteral("--csv")},
+          QStringList{QStringLiteral("sistema"), big}, QStringList{QStringLiteral("sistema"), big, QStringLiteral("--json")}})
+        QCOMPARE(runCli(arguments, true).code, 0);
+
+    const QString ics = m_env->path(QStringLiteral("mille.ics"));
+    QCOMPARE(runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("1000-01-01"),
+                     QStringLiteral("--a"), QStringLiteral("1999-12-31"), QStringLiteral("--ics"), ics},
+                    true)
+                 .code,
+             0);
+    const QByteArray calendar = m_env->readFile(ics);
+    QVERIFY(calendar.endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    const DaySerial birth = serial(1981, 12, 25);
+    QCOMPARE(size_t(calendar.count("BEGIN:VEVENT")),
+             CriticalDays(DayCount(birth, serial(1000, 1, 1)), DayCount(birth, serial(1999, 12, 31))).size());
+
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer the peak is its own quarantine and shadow
+    // memory, not the program's: the runs above still check the output.
+    QSKIP("the peak memory of a sanitized program is the sanitizer's");
+#endif
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    const long peakKiB = usage.ru_maxrss;
+    QVERIFY2(peakKiB < 100 * 1024, qPrintable(QStringLiteral("peak %1 KiB").arg(peakKiB)));
 }
 
 void TestCli::help()
@@ -703,6 +760,26 @@ void TestCli::errors_data()
     QTest::newRow("csv of the system") << QStringList{"sistema", osy, "--csv"} << 2 << "--csv non è disponibile";
     QTest::newRow("unwritable ics") << QStringList{"critici", bio, "--ics", "@folder/no/such.ics"} << 1
                                     << "impossibile scrivere il file";
+    // Nothing runs past 31/12/9999: a usage error when the user gave the
+    // date, a file error when the file did.
+    QTest::newRow("period past the last day")
+        << QStringList{"critici", bio, "--da", "20/12/9999"} << 2
+        << "il periodo di 365 giorni dal 20/12/9999 finirebbe nell'anno 10000: l'ultimo giorno che una data può "
+           "avere è il 31/12/9999 (indicare la fine con --a)";
+    QTest::newRow("period of the file past the last day") << QStringList{"critici", "@late"} << 1
+                                                          << "dal 31/12/9999 finirebbe nell'anno 10000";
+    QTest::newRow("week past the last day")
+        << QStringList{"settimana", bio, "--data", "27/12/9999"} << 2
+        << "la settimana del 27/12/9999 finirebbe nell'anno 10000: l'ultimo giorno che una data può avere è il "
+           "31/12/9999";
+    QTest::newRow("week of the file past the last day") << QStringList{"settimana", "@late", "--json"} << 1
+                                                        << "la settimana del 31/12/9999 finirebbe";
+    // Control characters of a name or a path are shown, never sent.
+    QTest::newRow("name with control characters")
+        << QStringList{"compatibilita", osy, "Anna", "Pa\nolo\x1b[2J\r"} << 2
+        << "nel sistema non c'è nessuno di nome \"Pa\\x0aolo\\x1b[2J\\x0d\"";
+    QTest::newRow("path with control characters") << QStringList{"stato", "@folder/riga\nnuova\x1b]0;x\a.bio"} << 1
+                                                  << "riga\\x0anuova\\x1b]0;x\\x07.bio\"";
 }
 
 void TestCli::errors()
@@ -712,6 +789,7 @@ void TestCli::errors()
     QFETCH(QString, message);
     m_env->writeFile(QStringLiteral("garbage"), QByteArray("\x00\xff\x12garbage\r\n", 11));
     m_env->writeFile(QStringLiteral("empty.osy"), "0\r\n#2024-03-15#\r\n");
+    m_env->writeFile(QStringLiteral("late.bio"), "\"Anna\",#1981-12-25#\r\n#9999-12-31#\r\n");
     QDir(m_env->folder()).mkdir(QStringLiteral("folder"));
     for (QString &a : arguments) {
         a.replace(QStringLiteral("@bio"), m_bio)
@@ -719,6 +797,7 @@ void TestCli::errors()
             .replace(QStringLiteral("@missing"), m_env->path(QStringLiteral("missing.bio")))
             .replace(QStringLiteral("@garbage"), m_env->path(QStringLiteral("garbage")))
             .replace(QStringLiteral("@empty"), m_env->path(QStringLiteral("empty.osy")))
+            .replace(QStringLiteral("@late"), m_env->path(QStringLiteral("late.bio")))
             .replace(QStringLiteral("@folder"), m_env->path(QStringLiteral("folder")));
     }
     const Result r = runCli(arguments);
@@ -728,6 +807,191 @@ void TestCli::errors()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.err.endsWith(QLatin1Char('\n')));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+}
+
+void TestCli::jsonAsQtWritesIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("stato") << QStringList{"stato", "@bio"};
+    QTest::newRow("previsioni") << QStringList{"previsioni", "@bio", "--data", "1/1/1900"};
+    QTest::newRow("settimana") << QStringList{"settimana", "@bio"};
+    QTest::newRow("sistema") << QStringList{"sistema", "@osy"};
+    QTest::newRow("compatibilita") << QStringList{"compatibilita", "@osy", "Lia", "Anna"};
+    QTest::newRow("critici") << QStringList{"critici", "@bio", "--da", "1/1/1900", "--a", "31/12/1999"};
+    QTest::newRow("no critical day") << QStringList{"critici", "@bio", "--da", "26/12/1981", "--a", "27/12/1981"};
+}
+
+// The JSON is written as it is made, byte for byte as Qt writes the same
+// document (keys in order, four-blank indents, numbers in their shortest
+// exact form, non-ASCII letters as UTF-8).
+void TestCli::jsonAsQtWritesIt()
+{
+    QFETCH(QStringList, arguments);
+    const QString path = m_env->writeFile(
+        QStringLiteral("zoe.osy"), "\xEF\xBB\xBF" "3\r\n\"Zoë \\ \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8C\x8A\",#1950-02-28#\r\n"
+                                   "\"Anna\",#1981-12-25#\r\n\"Lia\",#2031-07-04#\r\n#2099-06-30#\r\n");
+    for (QString &a : arguments)
+        a.replace(QStringLiteral("@bio"), m_bio).replace(QStringLiteral("@osy"), path);
+    const Result r = runCli(arguments + QStringList{QStringLiteral("--json")});
+    QCOMPARE(r.code, 0);
+    const QByteArray bytes = r.out.toUtf8();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(bytes, document.toJson(QJsonDocument::Indented));
+}
+
+void TestCli::lastCalendarDay_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("last day") << QDate(9999, 12, 31);
+    QTest::newRow("eleven days before") << QDate(9999, 12, 20);
+    QTest::newRow("a year and a half before") << QDate(9998, 6, 30);
+    QTest::newRow("ten years before") << QDate(9990, 1, 1);
+}
+
+// A forecast day that would fall past 31/12/9999 is never reached: "Mai"
+// in the text and the table, null in JSON, for a person and for a system;
+// the days up to 31/12/9999 are found as always.
+void TestCli::lastCalendarDay()
+{
+    QFETCH(QDate, date);
+    const DaySerial day = serialFromDate(date);
+    const QString option = QStringLiteral("--data=") + date.toString(Qt::ISODate);
+    const ForecastDays person = searchForecast(DayCount(serial(1981, 12, 25), day));
+    BiorhythmState s;
+    s.CalcDate = day;
+    s.SystemCount = 3;
+    s.SystemEntries = {{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                       {QStringLiteral("Marco"), serial(1981, 12, 26)},
+                       {QStringLiteral("Lia"), serial(1990, 1, 8)}};
+    const SystemForecastDays system = ForecastOfSystemPlain(SystemDayCounts(s));
+    const std::array<std::optional<int32_t>, 3> personDays{person.inversion, person.maximum, person.minimum};
+    const std::array<std::optional<int32_t>, 3> systemDays{system.inversion, system.maximum, system.minimum};
+
+    const QJsonObject personJson = runCli({QStringLiteral("previsioni"), m_bio, option, QStringLiteral("--json")}).json();
+    const QJsonObject systemJson = runCli({QStringLiteral("sistema"), m_osy, option, QStringLiteral("--json")})
+                                       .json()[QStringLiteral("previsione")]
+                                       .toObject();
+    const Result text = runCli({QStringLiteral("previsioni"), m_bio, option});
+    const Result csv = runCli({QStringLiteral("previsioni"), m_bio, option, QStringLiteral("--csv")});
+    const Result systemText = runCli({QStringLiteral("sistema"), m_osy, option});
+    const char *keys[] = {"inversione", "massimo", "minimo"};
+    int never = 0;
+    for (size_t k = 0; k < 3; ++k) {
+        const QLatin1String key(keys[k]);
+        const std::pair<QJsonObject, std::optional<int32_t>> rows[] = {{personJson[key].toObject(), personDays[k]},
+                                                                       {systemJson[key].toObject(), systemDays[k]}};
+        for (const auto &[row, days] : rows) {
+            const bool reached = days && int64_t(day) + *days <= LastCalendarDay;
+            QCOMPARE(row[QStringLiteral("tra_giorni")].isNull(), !reached);
+            QCOMPARE(row[QStringLiteral("data")].isNull(), !reached);
+            if (reached) {
+                QCOMPARE(row[QStringLiteral("tra_giorni")].toInt(), *days);
+                QCOMPARE(row[QStringLiteral("data")].toString(), iso(day + *days));
+            }
+        }
+        const bool personReached = int64_t(day) + *personDays[k] <= LastCalendarDay;
+        never += personReached ? 0 : 1;
+        QCOMPARE(csv.out.contains(QStringLiteral("\r\n%1;Mai;Mai\r\n").arg(key)), !personReached);
+    }
+    QCOMPARE(text.out.count(QStringLiteral("  Mai  Mai\n")), never);
+    if (date == QDate(9999, 12, 31))
+        QCOMPARE(never, 3);
+    for (const Result *r : {&text, &csv, &systemText}) {
+        QCOMPARE(r->code, 0);
+        QVERIFY2(!r->out.contains(QStringLiteral("10000")), qPrintable(r->out));
+    }
+}
+
+// Anna's last critical day is 31/12/9999 itself: listed with its date, and
+// in the calendar an all-day event without DTEND (which would fall in year
+// 10000), read back as a one-day event.
+void TestCli::criticiOnLastDay()
+{
+    const QStringList period{QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("20/12/9999"),
+                             QStringLiteral("--a"), QStringLiteral("31/12/9999")};
+    const QJsonObject j = runCli(period + QStringList{QStringLiteral("--json")}).json();
+    QCOMPARE(j[QStringLiteral("a")].toString(), QStringLiteral("9999-12-31"));
+    const QJsonArray days = j[QStringLiteral("giorni_critici")].toArray();
+    QVERIFY(days.size() >= 2);
+    QCOMPARE(days.last().toObject()[QStringLiteral("data")].toString(), QStringLiteral("9999-12-31"));
+
+    const QString ics = m_env->path(QStringLiteral("fine.ics"));
+    QCOMPARE(runCli(period + QStringList{QStringLiteral("--ics"), ics}).code, 0);
+    const QByteArray raw = m_env->readFile(ics);
+    QVERIFY(!raw.contains("10000"));
+    QVERIFY(raw.contains("DTSTART;VALUE=DATE:99991231\r\nSUMMARY:"));
+    QCOMPARE(raw.count("DTEND;VALUE=DATE:"), raw.count("BEGIN:VEVENT") - 1);
+    QString error;
+    const QList<QJsonObject> events = parseIcs(ics, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(events.size(), days.size());
+    QCOMPARE(events.last()[QStringLiteral("start")].toString(), QStringLiteral("9999-12-31"));
+    QVERIFY(events.last()[QStringLiteral("end")].isNull());
+    const QJsonObject before = events.at(events.size() - 2);
+    QCOMPARE(before[QStringLiteral("end")].toString(),
+             QDate::fromString(before[QStringLiteral("start")].toString(), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+}
+
+// A received file whose name holds terminal controls (a title change, a
+// screen clear, a carriage return, C1 and DEL): the text shows each as \xNN
+// on the lines it would have had, the JSON escapes each as \u00XX and reads
+// back as the name; no control character but the line ends reaches the output.
+void TestCli::controlCharacters()
+{
+    const QString name = QStringLiteral("Anna\x1b]0;titolo\a\x1b[2J\r\nZ") + QChar(0x85) + QChar(0x7F)
+                         + QStringLiteral("\t!");
+    const QString shown = QStringLiteral("Anna\\x1b]0;titolo\\x07\\x1b[2J\\x0d\\x0aZ\\x85\\x7f\\x09!");
+    const QByteArray escaped = "Anna\\u001b]0;titolo\\u0007\\u001b[2J\\u000d\\u000aZ\\u0085\\u007f\\u0009!";
+    const QString bio = m_env->writeFile(QStringLiteral("ctrl.bio"),
+                                         "\xEF\xBB\xBF\"" + name.toUtf8() + "\",#1981-12-25#\r\n#2024-03-15#\r\n");
+    const QString osy = m_env->writeFile(QStringLiteral("ctrl.osy"), "\xEF\xBB\xBF" "2\r\n\"" + name.toUtf8()
+                                                                        + "\",#1981-12-25#\r\n\"Marco\",#1981-12-26#\r\n"
+                                                                          "#2024-03-15#\r\n");
+    const auto onlyLineEnds = [](const QString &out) {
+        for (const QChar c : out) {
+            const char16_t u = c.unicode();
+            if (u != u'\n' && (u < 0x20 || (u >= 0x7F && u < 0xA0)))
+                return false;
+        }
+        return true;
+    };
+
+    const QStringList week{QStringLiteral("--da"), QStringLiteral("25/12/1981"), QStringLiteral("--a"),
+                           QStringLiteral("5/1/1982")};
+    for (const QStringList &command : {QStringList{QStringLiteral("stato")}, QStringList{QStringLiteral("previsioni")},
+                                       QStringList{QStringLiteral("settimana")},
+                                       QStringList{QStringLiteral("critici")} + week}) {
+        const QStringList rest = command.mid(1);
+        const Result r = runCli(QStringList{command.first(), bio} + rest);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(onlyLineEnds(r.out), qPrintable(command.first()));
+        QString plain = runCli(QStringList{command.first(), m_bio} + rest).out;
+        QCOMPARE(r.out, plain.replace(QStringLiteral("Anna"), shown));
+
+        const Result json = runCli(QStringList{command.first(), bio} + rest + QStringList{QStringLiteral("--json")});
+        QVERIFY2(onlyLineEnds(json.out), qPrintable(command.first()));
+        QVERIFY(json.out.toUtf8().contains("\"nome\": \"" + escaped + "\""));
+        QCOMPARE(json.json()[QStringLiteral("nome")].toString(), name);
+    }
+
+    const Result system = runCli({QStringLiteral("sistema"), osy});
+    QVERIFY(onlyLineEnds(system.out));
+    QVERIFY(system.out.contains(QLatin1Char('\n') + shown + QStringLiteral("  25/12/1981\n")));
+    const Result systemJson = runCli({QStringLiteral("sistema"), osy, QStringLiteral("--json")});
+    QVERIFY(onlyLineEnds(systemJson.out));
+    QCOMPARE(systemJson.json()[QStringLiteral("persone")].toArray()[0].toObject()[QStringLiteral("nome")].toString(),
+             name);
+
+    const Result comp = runCli({QStringLiteral("compatibilita"), osy, name, QStringLiteral("Marco")});
+    QCOMPARE(comp.code, 0);
+    QVERIFY(onlyLineEnds(comp.out));
+    QVERIFY(comp.out.startsWith(QStringLiteral("Compatibilità bioritmica tra %1 (25/12/1981) e Marco").arg(shown)));
+    const Result compJson = runCli({QStringLiteral("compatibilita"), osy, name, QStringLiteral("Marco"),
+                                    QStringLiteral("--json")});
+    QVERIFY(onlyLineEnds(compJson.out));
+    QCOMPARE(compJson.json()[QStringLiteral("persona1")].toObject()[QStringLiteral("nome")].toString(), name);
 }
 
 // "Esporta giorni critici…" sits right after "&Esporta Informazioni" and
@@ -847,6 +1111,42 @@ void TestCli::menuItemExport()
     frame->mnuEsportaGiorniCritici_Click();
     QCOMPARE(p.shown().back().text, QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral("."));
     QCOMPARE(p.shown().back().title, QStringLiteral("Errore"));
+    QVERIFY(p.allAnswered());
+    QCOMPARE(p.unexpected(), 0);
+}
+
+// Near 31/12/9999 the command offers the days that are left, refuses more
+// saying why, and writes the last day as a one-day event without DTEND.
+void TestCli::menuItemExportLastDay()
+{
+    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
+    MDIForm1 *frame = m_env->startMainWindow();
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), QDate(9999, 12, 20));
+    frame->ApplyNewBiorhythm();
+    ScriptedPrompts &p = m_env->prompts();
+
+    p.clear();
+    p.answerText(QStringLiteral("13"));
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(2));
+    QCOMPARE(p.shown()[0].extra, QStringLiteral("12"));
+    QCOMPARE(p.shown()[1].text, QStringLiteral("Il numero di giorni non è valido: inserire un numero da 1 a 12 (il "
+                                               "31/12/9999 è l'ultimo giorno che una data può avere). Nessuna "
+                                               "operazione eseguita."));
+    QCOMPARE(p.shown()[1].title, QStringLiteral("Errore"));
+
+    p.clear();
+    const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("fine.ics"));
+    p.answerText(QStringLiteral("12")).answerFile(chosen);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().back().text, QStringLiteral("File salvato"));
+    QString error;
+    const QList<QJsonObject> events = parseIcs(chosen, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!events.isEmpty());
+    QCOMPARE(events.last()[QStringLiteral("start")].toString(), QStringLiteral("9999-12-31"));
+    QVERIFY(events.last()[QStringLiteral("end")].isNull());
+    QVERIFY(!m_env->readFile(chosen).contains("10000"));
     QVERIFY(p.allAnswered());
     QCOMPARE(p.unexpected(), 0);
 }

@@ -58,6 +58,8 @@ private slots:
     void escapeText();
     void foldLine();
     void calendar();
+    void calendarLastDay();
+    void calendarStreams();
     void summaries();
 };
 
@@ -239,6 +241,73 @@ void TestCritical::calendar()
     QVERIFY(uid.startsWith(QStringLiteral("19820105-")));
     const QByteArray later = criticalDaysCalendar(QStringLiteral("Anna"), birth, birth + 5, birth + 20, stamp);
     QVERIFY(later.contains("UID:" + uid.toUtf8() + "\r\n"));
+}
+
+// 31/12/9999 is the last day a date can have: a critical day on it is an
+// all-day event without DTEND (DTEND would fall in year 10000), and days
+// after it are left out.
+void TestCritical::calendarLastDay()
+{
+    const DaySerial birth = serialFromDate(QDate(1981, 12, 25));
+    const DaySerial last = serialFromDate(QDate(9999, 12, 31));
+    QCOMPARE(last, LastCalendarDay);
+    QVERIFY(!CriticalDays(DayCount(birth, last), DayCount(birth, last)).empty());
+    const QDateTime stamp(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC);
+    const QByteArray ics = criticalDaysCalendar(QStringLiteral("Anna"), birth, last - 11, last, stamp);
+    QVERIFY(!ics.contains("10000"));
+    const qsizetype lastEvent = ics.lastIndexOf("BEGIN:VEVENT");
+    QVERIFY(ics.indexOf("DTSTART;VALUE=DATE:99991231\r\nSUMMARY:", lastEvent) > lastEvent);
+    QVERIFY(!ics.mid(lastEvent).contains("DTEND"));
+    QCOMPARE(ics.count("DTEND;VALUE=DATE:"), ics.count("BEGIN:VEVENT") - 1);
+    QVERIFY(ics.contains("DTEND;VALUE=DATE:99991231\r\n") || ics.count("BEGIN:VEVENT") == 1);
+    QCOMPARE(criticalDaysCalendar(QStringLiteral("Anna"), birth, last - 11, last + 400, stamp), ics);
+}
+
+// The calendar is handed over in pieces of bounded size, whole events each,
+// however long the period: ten thousand years take the memory of a piece.
+// The cursor gives the days of the list, one at a time.
+void TestCritical::calendarStreams()
+{
+    for (const auto &[first, last] : {std::pair{-40, 400}, std::pair{11, 11}, std::pair{12, 13}, std::pair{1000, 999}}) {
+        std::vector<CriticalDay> stepped;
+        CriticalDayCursor cursor(first, last);
+        CriticalDay d;
+        while (cursor.next(d))
+            stepped.push_back(d);
+        QVERIFY(stepped == CriticalDays(first, last));
+    }
+
+    const DaySerial birth = serialFromDate(QDate(1981, 12, 25));
+    const DaySerial first = serialFromDate(QDate(1, 1, 1));
+    const QDateTime stamp(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC);
+    qsizetype largest = 0;
+    qint64 total = 0;
+    qint64 events = 0;
+    int pieces = 0;
+    bool wholeEvents = true;
+    const bool ok = writeCriticalDaysCalendar(
+        [&](QByteArrayView bytes) {
+            largest = std::max(largest, bytes.size());
+            total += bytes.size();
+            ++pieces;
+            const QByteArray piece = bytes.toByteArray();
+            events += piece.count("BEGIN:VEVENT");
+            wholeEvents = wholeEvents && piece.count("BEGIN:VEVENT") == piece.count("END:VEVENT");
+            return true;
+        },
+        QStringLiteral("Anna"), birth, first, LastCalendarDay, stamp);
+    QVERIFY(ok);
+    QVERIFY(wholeEvents);
+    QVERIFY2(largest <= ICalendarWriter::FlushSize + 4096, qPrintable(QString::number(largest)));
+    QVERIFY(pieces > 1000);
+    QVERIFY(total > qint64(200) * 1024 * 1024);
+    QCOMPARE(size_t(events), CriticalDays(DayCount(birth, first), DayCount(birth, LastCalendarDay)).size());
+
+    // A sink that refuses stops the writing at once.
+    int calls = 0;
+    QVERIFY(!writeCriticalDaysCalendar([&](QByteArrayView) { return ++calls < 3; }, QStringLiteral("Anna"), birth,
+                                       first, LastCalendarDay, stamp));
+    QCOMPARE(calls, 3);
 }
 
 void TestCritical::summaries()
