@@ -1,7 +1,10 @@
 // Reading and saving .osy files of many people, each next to its floor in
-// the same run: for reading, the file's bytes read and split into lines and
-// fields; for saving, the finished bytes written to a file. A summary of the
-// ratios is printed after the benchmark table.
+// the same run: for reading, the file's bytes read with read() and split
+// into lines and fields by memchr over the bytes; for saving, the finished
+// bytes written to a file. The old read floor, which split the bytes into
+// lists of QByteArray (slower than the program's own reader, so no floor),
+// runs beside it only for comparison; both floors must count the same fields.
+// A summary of the ratios is printed after the benchmark table.
 
 #include "bench/summaryreporter.h"
 #include "core/biofiles.h"
@@ -17,11 +20,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,8 +60,50 @@ struct FileCase
     QByteArray bytes; // the file's bytes
 };
 
-// The read floor: the bytes read and split into lines, each line split at
-// its comma into its fields.
+// The read floor: the file's bytes read in one read() and split into lines,
+// each line split at its commas into its fields, by memchr over the bytes.
+// Returns the number of fields, counted as a split would count them.
+size_t readFloor(const QByteArray &path, std::vector<char> &buffer)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat info;
+    size_t size = 0;
+    if (::fstat(fd, &info) == 0) {
+        buffer.resize(size_t(info.st_size));
+        while (size < buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + size, buffer.size() - size);
+            if (got <= 0)
+                break;
+            size += size_t(got);
+        }
+    }
+    ::close(fd);
+    size_t fields = 0;
+    const char *p = buffer.data();
+    const char *const end = p + size;
+    for (;;) {
+        const char *eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *lineEnd = eol ? eol : end;
+        for (const char *f = p;; ++fields) {
+            const char *comma = static_cast<const char *>(std::memchr(f, ',', size_t(lineEnd - f)));
+            benchmark::DoNotOptimize(comma);
+            if (!comma) {
+                ++fields;
+                break;
+            }
+            f = comma + 1;
+        }
+        if (!eol)
+            break;
+        p = eol + 1;
+    }
+    return fields;
+}
+
+// The old read floor, kept for comparison only: the bytes read and split
+// into a list of lines, each line split at its commas into a list of fields.
 size_t splitFloor(const QString &path)
 {
     QFile file(path);
@@ -105,6 +153,14 @@ int main(int argc, char **argv)
         if (!f.open(QIODevice::ReadOnly))
             return 1;
         c->bytes = f.readAll();
+        // Both floors find the same fields.
+        std::vector<char> buffer;
+        const size_t fields = readFloor(QFile::encodeName(c->path), buffer);
+        const size_t split = splitFloor(c->path);
+        std::printf("check %-14s read floor %zu fields, old split floor %zu fields: %s\n", c->name.c_str(), fields,
+                    split, fields == split && fields > size_t(people) ? "same" : "DIFFERENT");
+        if (fields != split || fields <= size_t(people))
+            return 1;
         cases.push_back(std::move(c));
     }
 
@@ -120,6 +176,12 @@ int main(int argc, char **argv)
             state.counters["bytes"] = double(fc->bytes.size());
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Read/Floor/" + fc->name).c_str(), [fc](benchmark::State &state) {
+            const QByteArray path = QFile::encodeName(fc->path);
+            std::vector<char> buffer;
+            for (auto _ : state)
+                benchmark::DoNotOptimize(readFloor(path, buffer));
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Read/OldSplitFloor/" + fc->name).c_str(), [fc](benchmark::State &state) {
             for (auto _ : state)
                 benchmark::DoNotOptimize(splitFloor(fc->path));
         })->Unit(benchmark::kMillisecond);
@@ -142,8 +204,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-30s %12s %12s %8s\n", "case", "Ondara ms", "floor ms", "ratio");
-    for (const auto &[group, floor] : {std::pair{"Read", "Floor"}, std::pair{"Save", "Floor"},
+    std::printf("\nratio = Ondara / floor; Read/OldSplitFloor is the old read floor (lists of QByteArray), no floor\n");
+    std::printf("%-30s %12s %12s %8s\n", "case", "Ondara ms", "floor ms", "ratio");
+    for (const auto &[group, floor] : {std::pair{"Read", "Floor"}, std::pair{"Read", "OldSplitFloor"},
+                                       std::pair{"Save", "Floor"},
                                        std::pair{"Save", "SyncedFloor"}}) {
         for (const auto &c : cases) {
             const std::string g(group);

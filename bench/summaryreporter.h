@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 // Forwards to the console and keeps the time of every run for the summary
-// a benchmark program prints after its table.
+// a benchmark program prints after its table: with repetitions, the median.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -22,8 +23,16 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.error_occurred)
+                continue;
+            // With repetitions the median stands for the run.
+            const std::string &name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration && !medians.count(name))
+                times[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[name] = r.GetAdjustedRealTime();
+                medians.insert(name);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -36,4 +45,7 @@ public:
     }
 
     std::map<std::string, double> times;
+
+private:
+    std::set<std::string> medians;
 };
