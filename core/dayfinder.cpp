@@ -270,9 +270,12 @@ DayFinderResult FindDays(const DayFinderQuery &query, int threads, size_t top)
     const int chunks = (days + ChunkDays - 1) / ChunkDays;
     int workers = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
     if (threads <= 0) {
-        // Starting threads costs more than a small search takes.
+        // One thread adds some six billion member-days a second, and starting
+        // threads (on a busy machine, waiting for them to be scheduled) can
+        // cost milliseconds: only a search of more than ten milliseconds'
+        // work (ten years of 18,000 members) gains from them.
         const int64_t work = int64_t(query.births.size()) * days;
-        workers = int(std::min<int64_t>(workers, std::max<int64_t>(1, work / (1 << 20))));
+        workers = int(std::min<int64_t>(workers, std::max<int64_t>(1, work / (int64_t(1) << 26))));
     }
     workers = std::clamp(workers, 1, chunks);
 

@@ -97,8 +97,10 @@ struct DayFinderResult
     std::vector<MemberDayValues> membersOn(DaySerial day) const;
 };
 
-// Fast: per-period tables instead of sin, the days in chunks on `threads`
-// threads (0: the machine's cores when the work is large enough). `top`
+// Fast: per-period tables instead of sin, the days in chunks of 512; each
+// chunk first marks the days on which a member fails a condition and adds
+// the members' means only when some day of it is left. On `threads` threads
+// (0: one, unless the system is so large that more cores gain). `top`
 // keeps only the best `top` days (0: every day found). The result does not
 // depend on the number of threads.
 DayFinderResult FindDays(const DayFinderQuery &query, int threads = 0, size_t top = 0);
