@@ -543,6 +543,7 @@ Column columnOf(const QString &field)
                                     QStringLiteral("birthday"),     QStringLiteral("bday"),
                                     QStringLiteral("birthdate"),    QStringLiteral("dateofbirth"),
                                     QStringLiteral("dob"),          QStringLiteral("natoil"),
+                                    QStringLiteral("data"),         QStringLiteral("date"),
                                     QStringLiteral("datadelcompleanno")};
     const QString key = headerKey(field);
     if (key == QLatin1String("nome"))

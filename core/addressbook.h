@@ -55,7 +55,7 @@
 //   "given name" with "cognome" / "last name" / "family name", joined as
 //   "given family"), and a birth date ("nascita", "data di nascita",
 //   "compleanno", "birthday", "bday", "birth date", "date of birth", "dob",
-//   ...). Case, blanks, '_', '-' and '.' do not matter. A header that names
+//   "data", "date", ...). Case, blanks, '_', '-' and '.' do not matter. A header that names
 //   no name or no birth-date column makes the file unusable (NotValid).
 // - Without a header the birth-date column is the one whose fields in the
 //   first ten rows read as dates most often, and the name is the first

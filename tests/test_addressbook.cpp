@@ -185,6 +185,8 @@ void TestAddressBook::csv_data()
     QTest::newRow("unreadable rows")
         << QByteArray("nome;nascita\n\"Mario\"x;25/12/1981\nAnna;01/01/1990\n\"Luca;02/02/1992\n")
         << QStringList{"Anna 1990-01-01 @3"} << QStringList{"riga 2: riga illeggibile", "riga 4: riga illeggibile"};
+    QTest::newRow("a date column called date") << QByteArray("Nome,Data\nAda,10/12/1815\n")
+                                               << QStringList{"Ada 1815-12-10 @2"} << QStringList{};
     QTest::newRow("given and family names")
         << QByteArray("Nome;Secondo nome;Cognome;Compleanno\nMario;;Rossi;25/12/1981\n;;Neri;1990-01-01\n")
         << QStringList{"Mario Rossi 1981-12-25 @2", "Neri 1990-01-01 @3"} << QStringList{};
