@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class FEsp;
+class OrderedWriter;
 class QCheckBox;
+class QImage;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -84,7 +87,12 @@ private:
     void exportGraph();
     void exportWeek();
     void writePage();
+    // Hands the picture for the current file to the writer; its result
+    // comes back in the order of the files and is logged under item.
+    void queuePicture(const QImage &picture, const QString &labelText, const QString &item);
     void logItem(const QString &item, uint8_t result);
+    // Delivers the results of the files written meanwhile, then lets
+    // pending window events run.
     void letEventsRun();
 
     int32_t m_errorCount = 0;
@@ -99,6 +107,8 @@ private:
     bool m_releasesSystem = true;
     std::optional<std::pair<bool, bool>> m_pageSections;
     QPointer<FEsp> m_progress;
+    // Encodes the PNG files on worker threads and writes every file in order.
+    std::unique_ptr<OrderedWriter> m_writer;
 };
 
 // Gives an open system back to the user after an export or print window

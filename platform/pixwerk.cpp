@@ -2,7 +2,10 @@
 
 #include "core/biofiles.h"
 
+#include <QBuffer>
 #include <QImageWriter>
+
+#include <new>
 
 namespace Pixwerk {
 
@@ -33,24 +36,45 @@ QList<QRgb> exactPalette(const QImage &rgb)
 
 } // namespace
 
-int ExportPng(const QImage &image, const QString &path)
+Encoded EncodePng(const QImage &image)
 {
     if (image.isNull())
-        return ImageInitFailed;
+        return {ImageInitFailed, {}};
     if (image.width() <= 0 || image.height() <= 0 || image.format() == QImage::Format_Invalid)
-        return HeaderInitFailed;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull())
-        return OutOfMemory;
-    // An image of at most 256 colours is written with an exact palette:
-    // smaller and quicker to compress than 24-bit pixels, and the same picture.
-    const QList<QRgb> palette = exactPalette(rgb);
-    const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
-    if (out.isNull())
-        return OutOfMemory;
+        return {HeaderInitFailed, {}};
+    try {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        if (rgb.isNull())
+            return {OutOfMemory, {}};
+        // An image of at most 256 colours is written with an exact palette:
+        // smaller and quicker to compress than 24-bit pixels, and the same picture.
+        const QList<QRgb> palette = exactPalette(rgb);
+        const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
+        if (out.isNull())
+            return {OutOfMemory, {}};
+        Encoded png{Ok, {}};
+        QBuffer buffer(&png.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(out))
+            png.result = ImageWriteFailed;
+        return png;
+    } catch (const std::bad_alloc &) {
+        return {OutOfMemory, {}};
+    }
+}
+
+int WritePng(const Encoded &png, const QString &path)
+{
+    // The failures of the image itself come before any file is touched.
+    if (png.result != Ok && png.result != ImageWriteFailed)
+        return png.result;
     // The same atomic save as the program's own files, with the same
-    // temporary names and the same clearing of old leftovers.
-    switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); })) {
+    // temporary names and the same clearing of old leftovers. A file that
+    // cannot be created is reported as such even when the encoding failed.
+    const auto write = [&png](QIODevice &file) {
+        return png.result == Ok && file.write(png.bytes) == png.bytes.size();
+    };
+    switch (SaveFileAtomically(path, write)) {
     case SaveResult::Ok:
         return Ok;
     case SaveResult::WriteFailed:
@@ -60,6 +84,11 @@ int ExportPng(const QImage &image, const QString &path)
         break;
     }
     return FileCreateFailed;
+}
+
+int ExportPng(const QImage &image, const QString &path)
+{
+    return WritePng(EncodePng(image), path);
 }
 
 } // namespace Pixwerk
