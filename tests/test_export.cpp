@@ -50,6 +50,9 @@
 
 #include <functional>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 const QDate Birth(1981, 12, 25);
@@ -314,6 +317,7 @@ private slots:
     // the whole system
     void systemExport_data();
     void systemExport();
+    void systemExportOrder();
     void systemExportEmpty();
     void systemChangedDuringTheRun();
     void closingReleasesTheSystem();
@@ -894,6 +898,71 @@ void TestExport::systemExport()
     w->Command1->click();
     QCOMPARE(logLines(w).size(), 3);
     QCOMPARE(logLines(w)[1], QStringLiteral("Grafico di Carla --> Operazione eseguita correttamente"));
+}
+
+// The files of a system run are written member by member in the documented
+// order, and the log keeps that order, however the PNG encoding is shared
+// out: a failing file in the middle lands in its own line.
+void TestExport::systemExportOrder()
+{
+    BiorhythmState &s = bio();
+    s.SystemOpen = true;
+    s.SystemFilePath.clear();
+    const QStringList names = {QStringLiteral("Anna"), QStringLiteral("Bruno"), QStringLiteral("Carla"), QStringLiteral("Dario"),
+                               QStringLiteral("Elena")};
+    s.SystemEntries.clear();
+    for (int i = 0; i < names.size(); ++i)
+        s.SystemEntries.push_back({names[i], serialFromDate(QDate(1960 + 7 * i, 1 + i, 3 + i))});
+    s.SystemCount = int16_t(names.size());
+    s.SystemExportMode = true;
+    const auto prefix = [](const QString &name) { return QStringLiteral("UntitledSystem_") + name + QStringLiteral("_15-03-2024_"); };
+    // A folder stands where Carla's third weekly picture should go.
+    QVERIFY(QDir(s.ExportDir).mkdir(prefix(QStringLiteral("Carla")) + QStringLiteral("StatoSettimana2.png")));
+
+    // The names the files get, in the order they appear: each file is
+    // written beside its name and renamed onto it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(s.ExportDir).constData(), IN_MOVED_TO) >= 0);
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 0);
+    w->Command1->click();
+    QStringList appeared;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            appeared << QFile::decodeName(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+
+    const QString ok = QStringLiteral(" --> Operazione eseguita correttamente");
+    QStringList log{QStringLiteral("1 errori rilevati!")};
+    QStringList written;
+    for (const QString &name : names) {
+        log << QStringLiteral("Grafico di ") + name + ok;
+        written << prefix(name) + QStringLiteral("grafico.png");
+        for (int k = 0; k < 4; ++k) {
+            const bool fails = name == QStringLiteral("Carla") && k == 2;
+            log << QStringLiteral("Stato settimanale di ") + name
+                       + (fails ? QStringLiteral(" --> Errore: creazione del file impossibile") : ok);
+            if (!fails)
+                written << prefix(name) + QStringLiteral("StatoSettimana%1.png").arg(k);
+        }
+        log << QStringLiteral("File di riepilogo di ") + name + QStringLiteral(" --> Operazione completata");
+        written << prefix(name) + QStringLiteral("Riepilogo.html");
+    }
+    compareLines(logLines(w), log);
+    compareLines(appeared, written);
+    QCOMPARE(w->errorCount(), 1);
+    QCOMPARE(w->progressWindow()->ProgressBar1->value(), 31);
+    QCOMPARE(w->progressWindow()->Label1->text(), QStringLiteral("Esportazioni completate"));
+    // Each picture was drawn for its own member.
+    QVERIFY(png(prefix(QStringLiteral("Anna")), QStringLiteral("grafico.png"))
+            != png(prefix(QStringLiteral("Bruno")), QStringLiteral("grafico.png")));
+    QCOMPARE(MDIForm1::instance()->findChildren<FGrph *>().size(), 0);
+    QCOMPARE(MDIForm1::instance()->findChildren<FGrphSet *>().size(), 0);
 }
 
 void TestExport::systemExportEmpty()
