@@ -97,6 +97,8 @@ std::vector<QImage> drawPictures()
 FEspBio *exportWindow(bool system)
 {
     auto *w = Host::instance()->shared<FEspBio>(Host::Shared::Export);
+    // Shown, as the user sees it: a hidden log would never lay out its rows.
+    ChildWindow::bringToFront(w);
     w->Check1->setChecked(true);
     w->Check2->setChecked(true);
     w->Check3->setChecked(true);
@@ -138,11 +140,13 @@ double residentMiB()
 }
 
 // The longest gap between two passes of the event loop while it lives: a
-// timer asks to run every 10 ms and notes how late it comes.
+// timer asks to run every 10 ms and notes how late it comes, and the most
+// memory the process held at those times.
 class FreezeMeter
 {
 public:
     FreezeMeter()
+        : m_peakMiB(residentMiB())
     {
         m_clock.start();
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -150,16 +154,19 @@ public:
             const qint64 now = m_clock.elapsed();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
+            m_peakMiB = std::max(m_peakMiB, residentMiB());
         });
         m_timer.start(10);
     }
     qint64 longestMs() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+    double peakMiB() const { return m_peakMiB; }
 
 private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    double m_peakMiB = 0;
 };
 
 // One member the straightforward way: each picture drawn once, encoded and
@@ -290,12 +297,14 @@ int main(int argc, char **argv)
             int32_t errors = 0;
             qint64 longest = 0;
             double rssGrowth = 0;
+            double rssPeak = 0;
             for (auto _ : state) {
                 FEspBio *w = exportWindow(true);
                 const double rssBefore = residentMiB();
                 FreezeMeter meter;
                 w->Command1_Click();
                 longest = std::max(longest, meter.longestMs());
+                rssPeak = std::max(rssPeak, meter.peakMiB() - rssBefore);
                 errors = w->errorCount();
                 flushDeletes();
                 rssGrowth = residentMiB() - rssBefore;
@@ -304,7 +313,8 @@ int main(int argc, char **argv)
             bio().SystemOpen = false;
             state.counters["errors"] = errors;
             state.counters["longest_freeze_ms"] = double(longest);
-            state.counters["rss_growth_MiB"] = rssGrowth;
+            state.counters["rss_after_MiB"] = rssGrowth;
+            state.counters["rss_peak_MiB"] = rssPeak;
         });
         b->Unit(benchmark::kMillisecond)->Iterations(members >= 1000 ? 1 : members >= 100 ? 2 : 5);
     }

@@ -142,9 +142,11 @@ FEspBio::FEspBio(QWidget *parent)
     List1->addItem(tr("In attesa"));
     // A system run appends six lines per member with events running in
     // between, and a list view lays out all its rows again after every
-    // insertion: in batches, each event pass lays out a hundred rows at
-    // most and the rest follows in later passes.
+    // insertion: in batches, each event pass lays out a few hundred rows at
+    // most (their sizes known, appendLog) and the rest follows in later
+    // passes.
     List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(500);
 
     connect(Check1, &QCheckBox::toggled, this, &FEspBio::Check_Click);
     connect(Check2, &QCheckBox::toggled, this, &FEspBio::Check_Click);
@@ -229,14 +231,19 @@ FEsp *FEspBio::startProgress(int32_t steps)
     return m_progress;
 }
 
+void FEspBio::waitForWriter(bool everything)
+{
+    while (everything ? m_writer->pending() > 0 : m_writer->full()) {
+        m_writer->waitForHead(20);
+        letEventsRun();
+    }
+}
+
 void FEspBio::finishRun()
 {
     // The last files are still being written: their results come in with
     // events running meanwhile, as between the files.
-    while (m_writer->pending() > 0) {
-        m_writer->waitForHead(20);
-        letEventsRun();
-    }
+    waitForWriter(true);
     m_progress->FineEsportazione();
     List1->insertItem(0, QString::number(m_errorCount) + tr(" errori rilevati!"));
     ChildWindow::bringToFront(this);
@@ -349,16 +356,18 @@ void FEspBio::writePage()
     const QByteArray bytes = SummaryPage::bytes(run);
     const QString item = tr("File di riepilogo di ") + bio().PersonName + tr(" --> ");
     QPointer<FEsp> progress = m_progress;
+    // The drawing runs ahead of the writing by a few files at most.
+    waitForWriter(false);
     m_writer->submit(
         nullptr, [file, bytes] { return writePageFile(file, bytes) ? 0 : 1; },
         [this, progress, item](int failed) {
             if (progress)
                 progress->step();
             if (!failed) {
-                List1->addItem(item + tr("Operazione completata"));
+                appendLog(item + tr("Operazione completata"));
             } else {
                 ++m_errorCount;
-                List1->addItem(item + resultText(Pixwerk::FileCreateFailed));
+                appendLog(item + resultText(Pixwerk::FileCreateFailed));
             }
         },
         1);
@@ -370,6 +379,8 @@ void FEspBio::queuePicture(const QImage &picture, const QString &labelText, cons
     auto png = std::make_shared<Pixwerk::Encoded>();
     const QString file = m_currentFile;
     QPointer<FEsp> progress = m_progress;
+    // The drawing runs ahead of the writing by a few files at most.
+    waitForWriter(false);
     m_writer->submit([png, picture] { *png = Pixwerk::EncodePng(picture); },
                      [png, file] { return Pixwerk::WritePng(*png, file); },
                      [this, progress, item](int result) {
@@ -385,7 +396,17 @@ void FEspBio::logItem(const QString &item, uint8_t result)
 {
     if (result != 0)
         ++m_errorCount;
-    List1->addItem(item + resultText(result));
+    appendLog(item + resultText(result));
+}
+
+void FEspBio::appendLog(const QString &line)
+{
+    List1->addItem(line);
+    // The row's size is measured once, as the list would measure it; the
+    // list then takes it as it is each time it lays out its rows, instead of
+    // laying out the text again.
+    const int row = List1->count() - 1;
+    List1->item(row)->setSizeHint(List1->sizeHintForIndex(List1->model()->index(row, 0)));
 }
 
 QString FEspBio::ExportForPrinter()

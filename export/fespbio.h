@@ -90,7 +90,12 @@ private:
     // Hands the picture for the current file to the writer; its result
     // comes back in the order of the files and is logged under item.
     void queuePicture(const QImage &picture, const QString &labelText, const QString &item);
+    // Waits, with events running, until the writer can take another file
+    // (everything: until every file handed to it is written).
+    void waitForWriter(bool everything);
     void logItem(const QString &item, uint8_t result);
+    // Appends a line to the status log.
+    void appendLog(const QString &line);
     // Delivers the results of the files written meanwhile, then lets
     // pending window events run.
     void letEventsRun();

@@ -30,8 +30,9 @@ public:
     OrderedWriter &operator=(const OrderedWriter &) = delete;
 
     // Hands in a job; waits first for the oldest job when too many are under
-    // way (its result is delivered then). A job whose preparation or commit
-    // runs out of memory gives failed as its result.
+    // way (its result is delivered then; full() tells beforehand). A job
+    // whose preparation or commit runs out of memory gives failed as its
+    // result.
     void submit(Prepare prepare, Commit commit, Done done, int failed);
     // Delivers the results of the finished jobs at the head of the line
     // without waiting.
@@ -43,6 +44,8 @@ public:
     void waitForHead(int ms);
     // Jobs handed in whose results are not delivered yet.
     int pending() const { return int(m_line.size()); }
+    // Whether the next submit would have to wait.
+    bool full() const { return pending() >= m_limit; }
 
 private:
     struct Slot

@@ -17,10 +17,11 @@ namespace {
 QList<QRgb> exactPalette(const QImage &rgb)
 {
     QList<QRgb> palette;
+    const int width = rgb.width();
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         QRgb last = line[0] ^ 1u;
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (line[x] == last)
                 continue;
             last = line[x];
