@@ -99,9 +99,3 @@ void OrderedWriter::collect()
         deliverHead();
     }
 }
-
-void OrderedWriter::finish()
-{
-    while (!m_line.empty())
-        deliverHead();
-}

@@ -13,7 +13,7 @@
 // PNG encoding, the costly part) runs on any free thread while the caller
 // goes on drawing, each job's commit (writing the file) runs one at a time in
 // the order the jobs were handed in, and each result comes back on the
-// caller's thread, again in that order, through collect() or finish().
+// caller's thread, again in that order, through collect() or waitForHead().
 // At most a fixed number of jobs are under way, so the pictures held for them
 // take bounded memory however long the run.
 class OrderedWriter
@@ -37,8 +37,6 @@ public:
     // Delivers the results of the finished jobs at the head of the line
     // without waiting.
     void collect();
-    // Waits for every job and delivers all results.
-    void finish();
     // Waits at most ms milliseconds for the oldest job, then delivers what
     // has finished.
     void waitForHead(int ms);

@@ -9,6 +9,7 @@
 #include "export/fespbio.h"
 #include "export/fileprefix.h"
 #include "export/fstampabio.h"
+#include "export/orderedwriter.h"
 #include "export/summarypage.h"
 #include "platform/browser.h"
 #include "platform/childwindow.h"
@@ -44,11 +45,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <functional>
+#include <new>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -295,6 +298,7 @@ private slots:
     void pageBytes();
     void pngKeepsThePicture_data();
     void pngKeepsThePicture();
+    void writerKeepsTheOrder();
 
     // the main window's commands
     void commandsOpenTheWindows_data();
@@ -560,6 +564,44 @@ void TestExport::pngKeepsThePicture()
     // The codes the export log relies on.
     QCOMPARE(Pixwerk::ExportPng(QImage(), path), int(Pixwerk::ImageInitFailed));
     QCOMPARE(Pixwerk::ExportPng(picture, m_out->filePath(QStringLiteral("missing/p.png"))), int(Pixwerk::FileCreateFailed));
+}
+
+// Jobs whose preparations finish out of order still commit and
+// report in the order they were handed in; a preparation that runs out of
+// memory reports the failure code and holds up nobody.
+void TestExport::writerKeepsTheOrder()
+{
+    constexpr int jobs = 12;
+    std::vector<int> committed;
+    std::vector<std::pair<int, int>> reported;
+    {
+        OrderedWriter writer(4);
+        for (int i = 0; i < jobs; ++i) {
+            writer.submit(
+                [i] {
+                    QThread::msleep(2 * (jobs - i) % 13);
+                    if (i == 5)
+                        throw std::bad_alloc();
+                },
+                [i, &committed] {
+                    committed.push_back(i);
+                    return 10 + i;
+                },
+                [i, &reported](int result) { reported.emplace_back(i, result); }, -1);
+            writer.collect();
+        }
+        while (writer.pending() > 0)
+            writer.waitForHead(1000);
+    }
+    std::vector<int> expectedCommits;
+    std::vector<std::pair<int, int>> expectedReports;
+    for (int i = 0; i < jobs; ++i) {
+        if (i != 5)
+            expectedCommits.push_back(i);
+        expectedReports.emplace_back(i, i == 5 ? -1 : 10 + i);
+    }
+    QCOMPARE(committed, expectedCommits);
+    QCOMPARE(reported, expectedReports);
 }
 
 // --- the main window's commands -----------------------------------------------------
