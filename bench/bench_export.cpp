@@ -343,7 +343,9 @@ int main(int argc, char **argv)
     std::printf("%-34s %10.1f\n", "  drawing the five pictures", t("Web/Part/drawing"));
     std::printf("%-34s %10.1f %10.1f\n", "  PNG encoding (Pixwerk)", t("Web/Part/png_encoding"), t("Web/Part/png_encoding") / 5);
     std::printf("%-34s %10.2f\n", "  summary page", t("Web/Part/page"));
-    std::printf("%-34s %10.1f\n", "  rest: windows, progress, events",
+    // The encoding overlaps the drawing and the windows now: the rest can
+    // come out small or below zero.
+    std::printf("%-34s %10.1f\n", "  rest (run - the three above)",
                 run - t("Web/Part/drawing") - t("Web/Part/png_encoding") - t("Web/Part/page"));
     std::printf("%-34s %10.1f %10.1f\n", "reference: QImage::save x 5", reference, reference / 5);
     if (reference > 0)
