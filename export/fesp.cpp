@@ -87,14 +87,24 @@ void FEsp::InizioEsportazione(int32_t steps)
 
 uint8_t FEsp::Esporta(const QImage &picture, const QString &fileName, const QString &labelText)
 {
+    beginPicture(labelText);
+    const uint8_t result = uint8_t(Pixwerk::ExportPng(picture, fileName));
+    endPicture();
+    return result;
+}
+
+void FEsp::beginPicture(const QString &labelText)
+{
     setLabel(labelText);
     setFrameEnabled(false);
     QDir::setCurrent(Os::programFolder());
-    const uint8_t result = uint8_t(Pixwerk::ExportPng(picture, fileName));
+}
+
+void FEsp::endPicture()
+{
     StatusText = tr("Operazione completata");
     setLabel(StatusText);
     step();
-    return result;
 }
 
 void FEsp::FineEsportazione()

@@ -28,6 +28,11 @@ public:
     // Writes one picture as a PNG file with the main window disabled, then
     // advances the bar; returns the result code of the PNG export.
     uint8_t Esporta(const QImage &picture, const QString &fileName, const QString &labelText);
+    // Esporta in two halves, for a picture whose PNG is written elsewhere
+    // meanwhile: the label, the main window and the current folder before,
+    // the status text and the bar after.
+    void beginPicture(const QString &labelText);
+    void endPicture();
     // Label := "Esportazioni completate"; the main window and "Ok" enabled.
     void FineEsportazione();
 

@@ -4,6 +4,7 @@
 #include "core/cyclemath.h"
 #include "export/fesp.h"
 #include "export/fileprefix.h"
+#include "export/orderedwriter.h"
 #include "export/summarypage.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
@@ -139,6 +140,13 @@ FEspBio::FEspBio(QWidget *parent)
     Combo1->addItem(tr("Per stampa"));
     Combo1->setCurrentIndex(-1);
     List1->addItem(tr("In attesa"));
+    // A system run appends six lines per member with events running in
+    // between, and a list view lays out all its rows again after every
+    // insertion: in batches, each event pass lays out a few hundred rows at
+    // most (their sizes known, appendLog) and the rest follows in later
+    // passes.
+    List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(500);
 
     connect(Check1, &QCheckBox::toggled, this, &FEspBio::Check_Click);
     connect(Check2, &QCheckBox::toggled, this, &FEspBio::Check_Click);
@@ -203,6 +211,8 @@ void FEspBio::prepareFiles()
 
 void FEspBio::letEventsRun()
 {
+    if (m_writer)
+        m_writer->collect();
     QCoreApplication::processEvents();
 }
 
@@ -221,8 +231,19 @@ FEsp *FEspBio::startProgress(int32_t steps)
     return m_progress;
 }
 
+void FEspBio::waitForWriter(bool everything)
+{
+    while (everything ? m_writer->pending() > 0 : m_writer->full()) {
+        m_writer->waitForHead(20);
+        letEventsRun();
+    }
+}
+
 void FEspBio::finishRun()
 {
+    // The last files are still being written: their results come in with
+    // events running meanwhile, as between the files.
+    waitForWriter(true);
     m_progress->FineEsportazione();
     List1->insertItem(0, QString::number(m_errorCount) + tr(" errori rilevati!"));
     ChildWindow::bringToFront(this);
@@ -241,6 +262,8 @@ bool FEspBio::Command1_Click()
     m_errorCount = 0;
     m_usedPrefixes.clear();
     List1->clear();
+    if (!m_writer)
+        m_writer = std::make_unique<OrderedWriter>();
     if (wholeSystem) {
         // The members as they are when the run starts: events run between
         // the files, and nothing they do to the system may reach the loop.
@@ -296,8 +319,7 @@ void FEspBio::exportGraph()
     ChildWindow::bringToFront(m_progress, false);
     letEventsRun();
     m_currentFile = m_prefixPath + ExportNames::graphEnding();
-    m_lastResult = m_progress->Esporta(picture, m_currentFile, tr("Esportazione grafico in corso..."));
-    logItem(tr("Grafico di ") + bio().PersonName + tr(" --> "), m_lastResult);
+    queuePicture(picture, tr("Esportazione grafico in corso..."), tr("Grafico di ") + bio().PersonName + tr(" --> "));
     discardView(graph);
 }
 
@@ -317,10 +339,8 @@ void FEspBio::exportWeek()
         ChildWindow::bringToFront(m_progress, false);
         letEventsRun();
         m_currentFile = m_prefixPath + ExportNames::weekEnding(m_weekIndex);
-        m_lastResult = m_progress->Esporta(picture, m_currentFile,
-                                           tr("Esportazione grafico settimanale n°") + QString::number(m_weekIndex)
-                                               + tr(" in corso..."));
-        logItem(tr("Stato settimanale di ") + bio().PersonName + tr(" --> "), m_lastResult);
+        queuePicture(picture, tr("Esportazione grafico settimanale n°") + QString::number(m_weekIndex) + tr(" in corso..."),
+                     tr("Stato settimanale di ") + bio().PersonName + tr(" --> "));
     }
     discardView(week);
 }
@@ -331,22 +351,63 @@ void FEspBio::writePage()
     m_currentFile = m_prefixPath + ExportNames::pageEnding();
     const auto [graph, week] = m_pageSections.value_or(std::pair(Check1->isChecked(), Check2->isChecked()));
     const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), graph, week, Os::todaySerial());
-    const bool written = writePageFile(m_currentFile, SummaryPage::bytes(run));
-    m_progress->step();
+    // The page is written after the person's pictures, like every file in
+    // the order of the run.
+    const QString file = m_currentFile;
+    const QByteArray bytes = SummaryPage::bytes(run);
     const QString item = tr("File di riepilogo di ") + bio().PersonName + tr(" --> ");
-    if (written) {
-        List1->addItem(item + tr("Operazione completata"));
-    } else {
-        ++m_errorCount;
-        List1->addItem(item + resultText(Pixwerk::FileCreateFailed));
-    }
+    QPointer<FEsp> progress = m_progress;
+    // The drawing runs ahead of the writing by a few files at most.
+    waitForWriter(false);
+    m_writer->submit(
+        nullptr, [file, bytes] { return writePageFile(file, bytes) ? 0 : 1; },
+        [this, progress, item](int failed) {
+            if (progress)
+                progress->step();
+            if (!failed) {
+                appendLog(item + tr("Operazione completata"));
+            } else {
+                ++m_errorCount;
+                appendLog(item + resultText(Pixwerk::FileCreateFailed));
+            }
+        },
+        1);
+}
+
+void FEspBio::queuePicture(const QImage &picture, const QString &labelText, const QString &item)
+{
+    m_progress->beginPicture(labelText);
+    auto png = std::make_shared<Pixwerk::Encoded>();
+    const QString file = m_currentFile;
+    QPointer<FEsp> progress = m_progress;
+    // The drawing runs ahead of the writing by a few files at most.
+    waitForWriter(false);
+    m_writer->submit([png, picture] { *png = Pixwerk::EncodePng(picture); },
+                     [png, file] { return Pixwerk::WritePng(*png, file); },
+                     [this, progress, item](int result) {
+                         if (progress)
+                             progress->endPicture();
+                         m_lastResult = uint8_t(result);
+                         logItem(item, m_lastResult);
+                     },
+                     Pixwerk::OutOfMemory);
 }
 
 void FEspBio::logItem(const QString &item, uint8_t result)
 {
     if (result != 0)
         ++m_errorCount;
-    List1->addItem(item + resultText(result));
+    appendLog(item + resultText(result));
+}
+
+void FEspBio::appendLog(const QString &line)
+{
+    List1->addItem(line);
+    // The row's size is measured once, as the list would measure it; the
+    // list then takes it as it is each time it lays out its rows, instead of
+    // laying out the text again.
+    const int row = List1->count() - 1;
+    List1->item(row)->setSizeHint(List1->sizeHintForIndex(List1->model()->index(row, 0)));
 }
 
 QString FEspBio::ExportForPrinter()

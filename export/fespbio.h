@@ -7,11 +7,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class FEsp;
+class OrderedWriter;
 class QCheckBox;
+class QImage;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -86,7 +89,17 @@ private:
     void exportGraph();
     void exportWeek();
     void writePage();
+    // Hands the picture for the current file to the writer; its result
+    // comes back in the order of the files and is logged under item.
+    void queuePicture(const QImage &picture, const QString &labelText, const QString &item);
+    // Waits, with events running, until the writer can take another file
+    // (everything: until every file handed to it is written).
+    void waitForWriter(bool everything);
     void logItem(const QString &item, uint8_t result);
+    // Appends a line to the status log.
+    void appendLog(const QString &line);
+    // Delivers the results of the files written meanwhile, then lets
+    // pending window events run.
     void letEventsRun();
 
     int32_t m_errorCount = 0;
@@ -104,6 +117,8 @@ private:
     bool m_releasesSystem = true;
     std::optional<std::pair<bool, bool>> m_pageSections;
     QPointer<FEsp> m_progress;
+    // Encodes the PNG files on worker threads and writes every file in order.
+    std::unique_ptr<OrderedWriter> m_writer;
 };
 
 // Gives an open system back to the user after an export or print window

@@ -2,7 +2,10 @@
 
 #include "core/biofiles.h"
 
+#include <QBuffer>
 #include <QImageWriter>
+
+#include <new>
 
 namespace Pixwerk {
 
@@ -14,10 +17,11 @@ namespace {
 QList<QRgb> exactPalette(const QImage &rgb)
 {
     QList<QRgb> palette;
+    const int width = rgb.width();
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         QRgb last = line[0] ^ 1u;
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (line[x] == last)
                 continue;
             last = line[x];
@@ -33,26 +37,46 @@ QList<QRgb> exactPalette(const QImage &rgb)
 
 } // namespace
 
-int ExportPng(const QImage &image, const QString &path)
+Encoded EncodePng(const QImage &image)
 {
     if (image.isNull())
-        return ImageInitFailed;
+        return {ImageInitFailed, {}};
     if (image.width() <= 0 || image.height() <= 0 || image.format() == QImage::Format_Invalid)
-        return HeaderInitFailed;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull())
-        return OutOfMemory;
-    // An image of at most 256 colours is written with an exact palette:
-    // smaller and quicker to compress than 24-bit pixels, and the same picture.
-    const QList<QRgb> palette = exactPalette(rgb);
-    const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
-    if (out.isNull())
-        return OutOfMemory;
+        return {HeaderInitFailed, {}};
+    try {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        if (rgb.isNull())
+            return {OutOfMemory, {}};
+        // An image of at most 256 colours is written with an exact palette:
+        // smaller and quicker to compress than 24-bit pixels, and the same picture.
+        const QList<QRgb> palette = exactPalette(rgb);
+        const QImage out = palette.isEmpty() ? rgb : rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
+        if (out.isNull())
+            return {OutOfMemory, {}};
+        Encoded png{Ok, {}};
+        QBuffer buffer(&png.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(out))
+            png.result = ImageWriteFailed;
+        return png;
+    } catch (const std::bad_alloc &) {
+        return {OutOfMemory, {}};
+    }
+}
+
+int WritePng(const Encoded &png, const QString &path)
+{
+    // The failures of the image itself come before any file is touched.
+    if (png.result != Ok && png.result != ImageWriteFailed)
+        return png.result;
     // The same atomic save as the program's own files, with the same
-    // temporary names and the same clearing of old leftovers.
-    // A link standing under the file's name is replaced, not written through.
-    switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); },
-                               AtLink::Replace)) {
+    // temporary names and the same clearing of old leftovers. A file that
+    // cannot be created is reported as such even when the encoding failed; a
+    // link standing under the file's name is replaced, not written through.
+    const auto write = [&png](QIODevice &file) {
+        return png.result == Ok && file.write(png.bytes) == png.bytes.size();
+    };
+    switch (SaveFileAtomically(path, write, AtLink::Replace)) {
     case SaveResult::Ok:
         return Ok;
     case SaveResult::WriteFailed:
@@ -62,6 +86,11 @@ int ExportPng(const QImage &image, const QString &path)
         break;
     }
     return FileCreateFailed;
+}
+
+int ExportPng(const QImage &image, const QString &path)
+{
+    return WritePng(EncodePng(image), path);
 }
 
 } // namespace Pixwerk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -19,5 +20,17 @@ enum Result : int {
 // itself, not the file it names) only when the whole PNG was written. Returns
 // one of the codes above.
 int ExportPng(const QImage &image, const QString &path);
+
+// ExportPng in its two halves, so the encoding can run apart from the
+// writing (on another thread, while the files are still written one after
+// the other): EncodePng makes the PNG bytes of an image, WritePng writes them
+// and gives the result ExportPng would have given for that image and path.
+struct Encoded
+{
+    int result = ImageInitFailed; // Ok, or the failure that stopped the encoding
+    QByteArray bytes;
+};
+Encoded EncodePng(const QImage &image);
+int WritePng(const Encoded &png, const QString &path);
 
 } // namespace Pixwerk

@@ -9,6 +9,7 @@
 #include "export/fespbio.h"
 #include "export/fileprefix.h"
 #include "export/fstampabio.h"
+#include "export/orderedwriter.h"
 #include "export/summarypage.h"
 #include "platform/browser.h"
 #include "platform/childwindow.h"
@@ -44,13 +45,18 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <functional>
-#include <sys/stat.h>
+#include <new>
 #include <tuple>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -334,6 +340,7 @@ private slots:
     void pageControlCharacters();
     void pngKeepsThePicture_data();
     void pngKeepsThePicture();
+    void writerKeepsTheOrder();
 
     // the main window's commands
     void commandsOpenTheWindows_data();
@@ -358,6 +365,7 @@ private slots:
     void systemExport_data();
     void systemExport();
     void systemExportOfCollidingNames();
+    void systemExportOrder();
     void systemExportEmpty();
     void systemChangedDuringTheRun();
     void closingReleasesTheSystem();
@@ -692,6 +700,44 @@ void TestExport::pngKeepsThePicture()
     // The codes the export log relies on.
     QCOMPARE(Pixwerk::ExportPng(QImage(), path), int(Pixwerk::ImageInitFailed));
     QCOMPARE(Pixwerk::ExportPng(picture, m_out->filePath(QStringLiteral("missing/p.png"))), int(Pixwerk::FileCreateFailed));
+}
+
+// Jobs whose preparations finish out of order still commit and
+// report in the order they were handed in; a preparation that runs out of
+// memory reports the failure code and holds up nobody.
+void TestExport::writerKeepsTheOrder()
+{
+    constexpr int jobs = 12;
+    std::vector<int> committed;
+    std::vector<std::pair<int, int>> reported;
+    {
+        OrderedWriter writer(4);
+        for (int i = 0; i < jobs; ++i) {
+            writer.submit(
+                [i] {
+                    QThread::msleep(2 * (jobs - i) % 13);
+                    if (i == 5)
+                        throw std::bad_alloc();
+                },
+                [i, &committed] {
+                    committed.push_back(i);
+                    return 10 + i;
+                },
+                [i, &reported](int result) { reported.emplace_back(i, result); }, -1);
+            writer.collect();
+        }
+        while (writer.pending() > 0)
+            writer.waitForHead(1000);
+    }
+    std::vector<int> expectedCommits;
+    std::vector<std::pair<int, int>> expectedReports;
+    for (int i = 0; i < jobs; ++i) {
+        if (i != 5)
+            expectedCommits.push_back(i);
+        expectedReports.emplace_back(i, i == 5 ? -1 : 10 + i);
+    }
+    QCOMPARE(committed, expectedCommits);
+    QCOMPARE(reported, expectedReports);
 }
 
 // --- the main window's commands -----------------------------------------------------
@@ -1098,6 +1144,71 @@ void TestExport::systemExportOfCollidingNames()
     QCOMPARE(births.size(), names.size());
     QVERIFY(m_env->readFile(QDir(s.ExportDir).filePath(QStringLiteral("dup_Bea-2_18-12-2026_Riepilogo.html")))
                 .contains("<B>Data di nascita: </B>gioved\xEC 1 gennaio 1987</TD>"));
+}
+
+// The files of a system run are written member by member in the documented
+// order, and the log keeps that order, however the PNG encoding is shared
+// out: a failing file in the middle lands in its own line.
+void TestExport::systemExportOrder()
+{
+    BiorhythmState &s = bio();
+    s.SystemOpen = true;
+    s.SystemFilePath.clear();
+    const QStringList names = {QStringLiteral("Anna"), QStringLiteral("Bruno"), QStringLiteral("Carla"), QStringLiteral("Dario"),
+                               QStringLiteral("Elena")};
+    s.SystemEntries.clear();
+    for (int i = 0; i < names.size(); ++i)
+        s.SystemEntries.push_back({names[i], serialFromDate(QDate(1960 + 7 * i, 1 + i, 3 + i))});
+    s.SystemCount = int16_t(names.size());
+    s.SystemExportMode = true;
+    const auto prefix = [](const QString &name) { return QStringLiteral("UntitledSystem_") + name + QStringLiteral("_15-03-2024_"); };
+    // A folder stands where Carla's third weekly picture should go.
+    QVERIFY(QDir(s.ExportDir).mkdir(prefix(QStringLiteral("Carla")) + QStringLiteral("StatoSettimana2.png")));
+
+    // The names the files get, in the order they appear: each file is
+    // written beside its name and renamed onto it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(s.ExportDir).constData(), IN_MOVED_TO) >= 0);
+    FEspBio *w = openExport();
+    choose(w, true, true, true, 0);
+    w->Command1->click();
+    QStringList appeared;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            appeared << QFile::decodeName(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+
+    const QString ok = QStringLiteral(" --> Operazione eseguita correttamente");
+    QStringList log{QStringLiteral("1 errori rilevati!")};
+    QStringList written;
+    for (const QString &name : names) {
+        log << QStringLiteral("Grafico di ") + name + ok;
+        written << prefix(name) + QStringLiteral("grafico.png");
+        for (int k = 0; k < 4; ++k) {
+            const bool fails = name == QStringLiteral("Carla") && k == 2;
+            log << QStringLiteral("Stato settimanale di ") + name
+                       + (fails ? QStringLiteral(" --> Errore: creazione del file impossibile") : ok);
+            if (!fails)
+                written << prefix(name) + QStringLiteral("StatoSettimana%1.png").arg(k);
+        }
+        log << QStringLiteral("File di riepilogo di ") + name + QStringLiteral(" --> Operazione completata");
+        written << prefix(name) + QStringLiteral("Riepilogo.html");
+    }
+    compareLines(logLines(w), log);
+    compareLines(appeared, written);
+    QCOMPARE(w->errorCount(), 1);
+    QCOMPARE(w->progressWindow()->ProgressBar1->value(), 31);
+    QCOMPARE(w->progressWindow()->Label1->text(), QStringLiteral("Esportazioni completate"));
+    // Each picture was drawn for its own member.
+    QVERIFY(png(prefix(QStringLiteral("Anna")), QStringLiteral("grafico.png"))
+            != png(prefix(QStringLiteral("Bruno")), QStringLiteral("grafico.png")));
+    QCOMPARE(MDIForm1::instance()->findChildren<FGrph *>().size(), 0);
+    QCOMPARE(MDIForm1::instance()->findChildren<FGrphSet *>().size(), 0);
 }
 
 void TestExport::systemExportEmpty()
