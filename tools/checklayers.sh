@@ -2,8 +2,9 @@
 # Checks that no folder of the program includes a header of a folder it may
 # not use. The table is the one the build's layers link by (CMakeLists.txt):
 # each folder may include its own headers and those of the folders named in
-# its row. Exits 1 and names every offending line when one is found, or when a
-# folder with sources has no row.
+# its row. Also checks that every source file of those folders is in its
+# folder's list in CMakeLists.txt (cli/CMakeLists.txt for cli/). Exits 1 and
+# names every offending line or file, or a folder with sources but no row.
 # Usage: tools/checklayers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -35,6 +36,11 @@ for dir in */; do
   fi
   for file in "$folder"/*.cpp "$folder"/*.h; do
     [[ -f $file ]] || continue
+    if [[ $folder == cli ]]; then list=cli/CMakeLists.txt name=${file#cli/}; else list=CMakeLists.txt name=$file; fi
+    if ! grep -qE "(^|[[:space:]])${name//./\\.}([[:space:]]|\)|$)" "$list"; then
+      echo "$file: not in the source list of $list" >&2
+      status=1
+    fi
     line=0
     while IFS= read -r text; do
       line=$((line + 1))
@@ -52,5 +58,5 @@ for dir in */; do
     done < "$file"
   done
 done
-[[ $status -eq 0 ]] && echo "checklayers: every include keeps to the layer table"
+[[ $status -eq 0 ]] && echo "checklayers: every include keeps to the layer table, every source file is in its list"
 exit $status
