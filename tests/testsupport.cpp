@@ -5,56 +5,14 @@
 #include "platform/osservices.h"
 #include "shell/helpkey.h"
 #include "shell/mdiform1.h"
+#include "tests/testhome.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QWidget>
 
-#include <cstdlib>
-
 namespace {
-
-// Every test program moves the user's folders into a temporary home before
-// anything reads them, whether CTest or a person (or an IDE) starts it: the
-// settings, the help cache and the data folder never reach the real home.
-// This runs before main(), so before the application object exists.
-struct IsolatedHome
-{
-    IsolatedHome()
-        : realHome(QString::fromLocal8Bit(qgetenv("HOME")))
-    {
-        if (!dir.isValid())
-            std::abort();
-        const QByteArray root = QFile::encodeName(dir.path());
-        qputenv("HOME", root);
-        qputenv("XDG_CONFIG_HOME", root + "/config");
-        qputenv("XDG_DATA_HOME", root + "/data");
-        qputenv("XDG_CACHE_HOME", root + "/cache");
-        qputenv("XDG_STATE_HOME", root + "/state");
-        QDir().mkpath(dir.path() + QStringLiteral("/runtime"));
-        QFile::setPermissions(dir.path() + QStringLiteral("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", root + "/runtime");
-        QStandardPaths::setTestModeEnabled(true);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-
-    QTemporaryDir dir;
-    QString realHome;
-};
-
-IsolatedHome &isolatedHome()
-{
-    static IsolatedHome home;
-    return home;
-}
-
-// Before main(): the object file is linked into every test program.
-const bool homeIsolated = (isolatedHome(), true);
 
 // The offscreen platform warns about window operations it does not have;
 // those lines say nothing about the program and would bury real warnings.
@@ -134,12 +92,12 @@ MDIForm1 *TestEnv::startMainWindow(const QStringList &arguments)
 
 QString TestEnv::isolatedHome()
 {
-    return ::isolatedHome().dir.path();
+    return TestHome::isolated();
 }
 
 QString TestEnv::realHome()
 {
-    return ::isolatedHome().realHome;
+    return TestHome::real();
 }
 
 QWidget *findWidget(const QString &name)
