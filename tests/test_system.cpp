@@ -103,6 +103,9 @@ private slots:
     void moveCalculationDate();
     void tabsShowTheirFrames();
     void viewNodesOpenMemberWindows();
+    void viewNodesOpenFromTheKeyboard_data();
+    void viewNodesOpenFromTheKeyboard();
+    void treeOfAFile();
     void nodeIdentityBesidePrefixedNames();
     void repeatedNameFromAFile();
     void closingQuestions();
@@ -485,6 +488,127 @@ void TestSystem::viewNodesOpenMemberWindows()
     QCOMPARE(prevs[0]->windowTitle(), QStringLiteral("Previsioni per Anna"));
     QCOMPARE(prevs[0]->startDayNumber(), annaStart);
     QCOMPARE(bio().PersonName, QStringLiteral("Carla"));
+}
+
+void TestSystem::viewNodesOpenFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key"); // 0: a double click
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("double click") << 0 << int(Qt::NoModifier);
+}
+
+void TestSystem::viewNodesOpenFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    bio().CalcDate = serial(2024, 3, 15);
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(w, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    QTreeWidget *tree = w->TreeView1;
+    const auto press = [&](QTreeWidgetItem *node) {
+        if (key == 0) {
+            // As the window system delivers one: a click, then a second
+            // press that is a double click, and its release.
+            tree->scrollToItem(node);
+            const QPoint at = tree->visualItemRect(node).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            tree->setFocus();
+            tree->setCurrentItem(node);
+            QTest::keyClick(tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+    };
+    tree->expandAll();
+    // A member node opens nothing, and the key still reaches the tree.
+    press(w->memberNode(QStringLiteral("Bruno")));
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    // Down from Bruno's member node to his graph node, then its window (a
+    // double click on the member node has folded it).
+    tree->expandAll();
+    tree->setCurrentItem(w->memberNode(QStringLiteral("Bruno")));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(tree->currentItem(), viewNode(w, QStringLiteral("Bruno"), 0));
+    press(tree->currentItem());
+    QList<FGrph *> graphs = windowsOf<FGrph>(main);
+    QCOMPARE(graphs.size(), 1);
+    QCOMPARE(graphs[0]->windowTitle(), QStringLiteral("Grafico di Bruno"));
+    QCOMPARE(graphs[0]->firstDrawnDay(), DayCount(serial(1975, 6, 5), serial(2024, 3, 15) - 20));
+    // Each view node its own window, one per press.
+    press(viewNode(w, QStringLiteral("Anna"), 1));
+    press(viewNode(w, QStringLiteral("Anna"), 3));
+    QCOMPARE(windowsOf<FGrphSet>(main).size(), 1);
+    QCOMPARE(windowsOf<FGrphSet>(main)[0]->windowTitle(), QStringLiteral("Grafico settimanale per Anna"));
+    QCOMPARE(windowsOf<FPrev>(main).size(), 1);
+    QCOMPARE(windowsOf<FPrev>(main)[0]->windowTitle(), QStringLiteral("Previsioni per Anna"));
+    QCOMPARE(windowsOf<FGrph>(main).size(), 1);
+}
+
+void TestSystem::treeOfAFile()
+{
+    // A system read from a file: every member node with its four view nodes,
+    // in file order, their texts, keys, member data and images.
+    MDIForm1 *main = m_env->mainWindow();
+    BiorhythmState &s = bio();
+    s.SystemEntries = {{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                       {QStringLiteral("GrafAnna"), serial(1960, 4, 4)},
+                       {QStringLiteral("Bruno"), serial(1975, 6, 5)}};
+    s.SystemCount = 3;
+    s.CalcDate = Os::todaySerial();
+    const QString path = m_env->path(QStringLiteral("tre.osy"));
+    QVERIFY(SaveSystemFile(path, s));
+    s.SystemEntries.clear();
+    s.SystemCount = 0;
+    QVERIFY(main->OpenSystemFile(path));
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QTreeWidget *tree = w->TreeView1;
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    const QStringList names{"Anna", "GrafAnna", "Bruno"};
+    const QStringList texts{"Grafico", "Settimanale", "Statistiche", "Previsioni"};
+    const QStringList prefixes{"Graf", "Sett", "Stat", "Prev"};
+    const int kinds[] = {1, 2, 3, 4};
+    const int images[] = {1, 5, 2, 3};
+    const auto sameImage = [](const QIcon &icon, int image) {
+        return !icon.isNull()
+               && icon.pixmap(32, 32).toImage() == FProj::ImageList1(image).pixmap(32, 32).toImage();
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem *m = tree->topLevelItem(i);
+        QCOMPARE(m->text(0), "Bioritmo di " + names[i]);
+        QCOMPARE(m->data(0, FProj::KindRole).toInt(), 0);
+        QCOMPARE(m->data(0, FProj::KeyRole).toString(), names[i]);
+        QCOMPARE(m->data(0, FProj::MemberRole).toString(), names[i]);
+        QCOMPARE(m->data(0, FProj::IndexRole).toInt(), i);
+        QVERIFY(sameImage(m->icon(0), 4));
+        QCOMPARE(m->childCount(), 4);
+        for (int v = 0; v < 4; ++v) {
+            QTreeWidgetItem *n = m->child(v);
+            QCOMPARE(n->text(0), texts[v]);
+            QCOMPARE(n->data(0, FProj::KindRole).toInt(), kinds[v]);
+            QCOMPARE(n->data(0, FProj::KeyRole).toString(), prefixes[v] + names[i]);
+            QCOMPARE(n->data(0, FProj::MemberRole).toString(), names[i]);
+            QCOMPARE(n->data(0, FProj::IndexRole).toInt(), i);
+            QVERIFY(sameImage(n->icon(0), images[v]));
+            QCOMPARE(n->childCount(), 0);
+        }
+    }
+    for (int n : {4, 5, 6, 7, 12, 13, 14, 15})
+        QVERIFY(w->Command[size_t(n)]->isEnabled());
+    // A member added afterwards goes last, built the same way.
+    bio().BirthDate = serial(1990, 1, 1);
+    w->Aggiungi(QStringLiteral("Carla"));
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QCOMPARE(tree->topLevelItem(3)->text(0), QStringLiteral("Bioritmo di Carla"));
+    QCOMPARE(tree->topLevelItem(3)->child(1)->data(0, FProj::KeyRole).toString(), QStringLiteral("SettCarla"));
+    QCOMPARE(tree->topLevelItem(3)->child(1)->data(0, FProj::IndexRole).toInt(), 3);
+    QVERIFY(sameImage(tree->topLevelItem(3)->child(1)->icon(0), 5));
 }
 
 void TestSystem::nodeIdentityBesidePrefixedNames()
