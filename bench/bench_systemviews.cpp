@@ -1,7 +1,8 @@
 // Where a user waits on a large system: opening a .osy of 1,000, 10,000 and
 // 32,767 members into the system window as the open command does, and the
 // compatibility window and the system graph at full HD with many days, each
-// next to a plain reference in the same run:
+// next to a plain reference in the same run (the compatibility window in a
+// system of 32,767 members):
 //   - open: reading the file and building a plain tree of the same nodes
 //     (texts, item data, the five icons made once, the top-level nodes added
 //     in one call), shown and laid out;
@@ -324,11 +325,11 @@ int main(int argc, char **argv)
     }
 
     // The compatibility window and the system graph at full HD.
-    const int CompatDays[] = {0, 1000, 5000, 32767};
+    const int CompatDays[] = {0, 193, 1000, 5000, 32767};
     for (int days : CompatDays) {
         const std::string n = std::to_string(days);
         benchmark::RegisterBenchmark(("Compat/FComp/choice/days:" + n).c_str(), [&main, days](benchmark::State &state) {
-            useSystem(3);
+            useSystem(32767);
             FComp *w = openCompat(main, days);
             int k = 0;
             for (auto _ : state) {
@@ -342,7 +343,7 @@ int main(int argc, char **argv)
             flushDeletes();
         })->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
         benchmark::RegisterBenchmark(("Compat/FComp/resize/days:" + n).c_str(), [&main, days](benchmark::State &state) {
-            useSystem(3);
+            useSystem(32767);
             FComp *w = openCompat(main, days);
             int k = 0;
             for (auto _ : state) {
@@ -355,7 +356,7 @@ int main(int argc, char **argv)
             flushDeletes();
         })->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
         benchmark::RegisterBenchmark(("Compat/Reference/days:" + n).c_str(), [&main, days](benchmark::State &state) {
-            useSystem(3);
+            useSystem(32767);
             FComp *w = openCompat(main, days);
             std::vector<QImage> pictures(4, QImage(w->Picture1[0]->size(), QImage::Format_RGB32));
             const QFont font = w->Picture1[0]->drawFont();

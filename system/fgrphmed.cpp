@@ -62,7 +62,11 @@ void FGrphMed::Aggiorna()
 {
     const BiorhythmState &s = bio();
     const CurveGeometry &g = m_geometry;
-    MemberDays = SystemDayCounts(s, -g.N);
+    // The series stays while the members' day counts and the days shown do:
+    // a resize only draws again.
+    std::vector<int32_t> memberDays = SystemDayCounts(s, -g.N);
+    const bool sameSeries = m_seriesN == g.N && memberDays == MemberDays && !m_series.empty();
+    MemberDays = std::move(memberDays);
     if (g.A <= 0) {
         // Too low for a positive amplitude: nothing to draw.
         Picture->Cls();
@@ -80,6 +84,10 @@ void FGrphMed::Aggiorna()
         m_drawn = true;
         return;
     }
-    DrawCurveGraph(Picture, g, options, GroupCurveDays(MemberDays, g.N));
+    if (!sameSeries) {
+        m_series = GroupCurveDays(MemberDays, g.N);
+        m_seriesN = g.N;
+    }
+    DrawCurveGraph(Picture, g, options, m_series);
     m_drawn = true;
 }

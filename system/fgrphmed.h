@@ -45,5 +45,8 @@ private:
     int HalfSpan = 1;
     std::vector<int32_t> MemberDays;
     CurveGeometry m_geometry;
+    // The system's values of days 0 to 2N for MemberDays, kept across redraws.
+    CurveDays m_series;
+    int m_seriesN = 0;
     bool m_drawn = false;
 };
