@@ -62,11 +62,7 @@ void FGrphMed::Aggiorna()
 {
     const BiorhythmState &s = bio();
     const CurveGeometry &g = m_geometry;
-    // The series stays while the members' day counts and the days shown do:
-    // a resize only draws again.
-    std::vector<int32_t> memberDays = SystemDayCounts(s, -g.N);
-    const bool sameSeries = m_seriesN == g.N && memberDays == MemberDays && !m_series.empty();
-    MemberDays = std::move(memberDays);
+    MemberDays = SystemDayCounts(s, -g.N);
     if (g.A <= 0) {
         // Too low for a positive amplitude: nothing to draw.
         Picture->Cls();
@@ -84,9 +80,12 @@ void FGrphMed::Aggiorna()
         m_drawn = true;
         return;
     }
-    if (!sameSeries) {
+    // The series stays while the members' day counts and the days shown do:
+    // a resize only draws again.
+    if (m_series.empty() || m_seriesN != g.N || m_seriesDays != MemberDays) {
         m_series = GroupCurveDays(MemberDays, g.N);
         m_seriesN = g.N;
+        m_seriesDays = MemberDays;
     }
     DrawCurveGraph(Picture, g, options, m_series);
     m_drawn = true;

@@ -1590,6 +1590,17 @@ void TestSystem::graphResizeAndBack()
     ChildWindow::setOuterSize(fresh, size);
     QVERIFY(w->Picture->image() != before);
     QCOMPARE(w->Picture->image(), fresh->Picture->image());
+
+    // A member joins while the window is too low to draw: the next redraw
+    // still computes the series for the members it shows.
+    add(sys, QStringLiteral("D"), serial(2001, 7, 7));
+    ChildWindow::frameOf(w)->setMinimumSize(0, 0);
+    ChildWindow::setOuterSize(w, QSize(size.width(), 20));
+    QVERIFY(!w->drawn());
+    ChildWindow::setOuterSize(w, size);
+    ChildWindow::setOuterSize(fresh, size + QSize(1, 0));
+    ChildWindow::setOuterSize(fresh, size);
+    QCOMPARE(w->Picture->image(), fresh->Picture->image());
 }
 
 // --- help buttons and closing ----------------------------------------------------
