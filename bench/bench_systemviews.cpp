@@ -6,10 +6,12 @@
 //   - open: reading the file and building a plain tree of the same nodes
 //     (texts, item data, the five icons made once, the top-level nodes added
 //     in one call), shown and laid out;
-//   - compatibility: every value of the four pictures computed once (2N + 1
-//     days of both persons' cycles and the band signs) and the four pictures
-//     filled and written with their texts;
-//   - system graph: the same picture drawn from its values computed before.
+//   - compatibility: a floor rather than the same picture: every value of
+//     the four pictures computed once (2N + 1 days of both persons' cycles
+//     and the band signs) and the four pictures filled and written with their
+//     texts, no line or band drawn;
+//   - system graph: the same picture drawn from its values computed before
+//     (a resize of the window, and a redraw at the same size).
 // Each runs five times; a summary with the medians, the ratios and the peak
 // memory of a fresh program that opens each file follows the table.
 
@@ -387,6 +389,16 @@ int main(int argc, char **argv)
                 ChildWindow::close(w);
                 flushDeletes();
             })->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
+            benchmark::RegisterBenchmark(("Graph/FGrphMed/redraw/members:" + n).c_str(), [&main, count, days](benchmark::State &state) {
+                useSystem(count);
+                FGrphMed *w = openGraph(main, days);
+                for (auto _ : state) {
+                    w->Aggiorna();
+                    w->Picture->image();
+                }
+                ChildWindow::close(w);
+                flushDeletes();
+            })->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
             benchmark::RegisterBenchmark(("Graph/Reference/members:" + n).c_str(), [&main, count, days](benchmark::State &state) {
                 useSystem(count);
                 FGrphMed *w = openGraph(main, days);
@@ -441,11 +453,15 @@ int main(int argc, char **argv)
     for (int count : GraphMembers) {
         for (int days : {5000, 32767}) {
             const std::string n = std::to_string(count) + "/days:" + std::to_string(days);
-            const double run = t("Graph/FGrphMed/resize/members:" + n);
             const double ref = t("Graph/Reference/members:" + n);
-            std::printf("%-44s %10.2f %10.2f %8.2f\n",
-                        ("system graph resize, " + std::to_string(count) + " members, days " + std::to_string(days)).c_str(),
-                        run, ref, ratio(run, ref));
+            for (const char *what : {"resize", "redraw"}) {
+                const double run = t("Graph/FGrphMed/" + std::string(what) + "/members:" + n);
+                std::printf("%-44s %10.2f %10.2f %8.2f\n",
+                            ("system graph " + std::string(what) + ", " + std::to_string(count) + " members, days "
+                             + std::to_string(days))
+                                .c_str(),
+                            run, ref, ratio(run, ref));
+            }
         }
     }
     std::printf("  (targets: every choice and resize under 20 ms)\n");

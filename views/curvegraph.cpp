@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -290,13 +289,46 @@ void Painter::grid()
 
 } // namespace
 
+namespace {
+// Memory for the canvas's two images, kept for the next canvas of any size up
+// to the largest so far: a redraw then writes into pages at hand instead of
+// fresh ones, which costs as much again as the drawing at full-screen sizes.
+// A canvas made while another one lives on the thread gets memory of its own.
+struct CanvasMemory
+{
+    std::vector<QRgb> columns;
+    std::vector<QRgb> picture;
+    bool inUse = false;
+};
+thread_local CanvasMemory canvasMemory;
+
+QImage imageOn(std::vector<QRgb> &memory, int width, int height)
+{
+    memory.resize(std::max(memory.size(), size_t(width) * size_t(height)));
+    return QImage(reinterpret_cast<uchar *>(memory.data()), width, height, qsizetype(width) * 4,
+                  QImage::Format_RGB32);
+}
+} // namespace
+
 ColumnCanvas::ColumnCanvas(int x0, int x1, int height, QColor background)
     : m_x0(x0)
     , m_columns(std::max(0, x1 - x0 + 1))
     , m_height(std::max(height, 1))
-    , m_buffer(m_height, std::max(m_columns, 1), QImage::Format_RGB32)
+    , m_shared(!canvasMemory.inUse)
 {
+    if (m_shared) {
+        canvasMemory.inUse = true;
+        m_buffer = imageOn(canvasMemory.columns, m_height, std::max(m_columns, 1));
+    } else {
+        m_buffer = QImage(m_height, std::max(m_columns, 1), QImage::Format_RGB32);
+    }
     m_buffer.fill(background);
+}
+
+ColumnCanvas::~ColumnCanvas()
+{
+    if (m_shared)
+        canvasMemory.inUse = false;
 }
 
 void ColumnCanvas::span(int x, double y1, double y2, QRgb color)
@@ -320,8 +352,27 @@ void ColumnCanvas::span(int x, double y1, double y2, QRgb color)
 
 void ColumnCanvas::paintOn(PictureBox *picture) const
 {
-    if (m_columns > 0)
-        picture->PaintPicture(m_buffer.transformed(QTransform().rotate(90)), m_x0, 0);
+    if (m_columns <= 0)
+        return;
+    // A quarter turn clockwise, in tiles that stay in the cache: column c
+    // (scanline columns - 1 - c) becomes x = c.
+    QImage turned = m_shared ? imageOn(canvasMemory.picture, m_columns, m_height)
+                             : QImage(m_columns, m_height, QImage::Format_RGB32);
+    constexpr int Tile = 32;
+    const qsizetype toStride = turned.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto *to = reinterpret_cast<QRgb *>(turned.bits());
+    for (int c0 = 0; c0 < m_columns; c0 += Tile) {
+        const int c1 = std::min(c0 + Tile, m_columns);
+        for (int y0 = 0; y0 < m_height; y0 += Tile) {
+            const int y1 = std::min(y0 + Tile, m_height);
+            for (int c = c0; c < c1; ++c) {
+                const auto *from = reinterpret_cast<const QRgb *>(m_buffer.constScanLine(m_columns - 1 - c));
+                for (int y = y0; y < y1; ++y)
+                    to[y * toStride + c] = from[y];
+            }
+        }
+    }
+    picture->PaintPicture(turned, m_x0, 0);
 }
 
 // For every segment, the part of it over each column it passes, so that

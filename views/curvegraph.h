@@ -114,6 +114,9 @@ class ColumnCanvas
 public:
     // Columns x0 to x1 of a picture of the given height.
     ColumnCanvas(int x0, int x1, int height, QColor background);
+    ~ColumnCanvas();
+    ColumnCanvas(const ColumnCanvas &) = delete;
+    ColumnCanvas &operator=(const ColumnCanvas &) = delete;
 
     // Rows y1 to y2, both rounded and included, as a filled box would be.
     void span(int x, double y1, double y2, QRgb color);
@@ -124,6 +127,7 @@ private:
     int m_x0;
     int m_columns;
     int m_height;
+    bool m_shared; // on the thread's kept memory
     QImage m_buffer;
 };
 
