@@ -354,23 +354,23 @@ void ColumnCanvas::paintOn(PictureBox *picture) const
 {
     if (m_columns <= 0)
         return;
-    // A quarter turn clockwise, in tiles that stay in the cache: column c
-    // (scanline columns - 1 - c) becomes x = c.
+    // A quarter turn clockwise: column c (scanline columns - 1 - c) becomes
+    // x = c. Sixteen columns at a time, so that each row of the turned image
+    // gets a whole cache line from sixteen scanlines read in order.
     QImage turned = m_shared ? imageOn(canvasMemory.picture, m_columns, m_height)
                              : QImage(m_columns, m_height, QImage::Format_RGB32);
-    constexpr int Tile = 32;
+    constexpr int Group = 16;
     const qsizetype toStride = turned.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto *to = reinterpret_cast<QRgb *>(turned.bits());
-    for (int c0 = 0; c0 < m_columns; c0 += Tile) {
-        const int c1 = std::min(c0 + Tile, m_columns);
-        for (int y0 = 0; y0 < m_height; y0 += Tile) {
-            const int y1 = std::min(y0 + Tile, m_height);
-            for (int c = c0; c < c1; ++c) {
-                const auto *from = reinterpret_cast<const QRgb *>(m_buffer.constScanLine(m_columns - 1 - c));
-                for (int y = y0; y < y1; ++y)
-                    to[y * toStride + c] = from[y];
-            }
-        }
+    for (int c0 = 0; c0 < m_columns; c0 += Group) {
+        const int n = std::min(Group, m_columns - c0);
+        const QRgb *from[Group];
+        for (int k = 0; k < n; ++k)
+            from[k] = reinterpret_cast<const QRgb *>(m_buffer.constScanLine(m_columns - 1 - (c0 + k)));
+        QRgb *row = to + c0;
+        for (int y = 0; y < m_height; ++y, row += toStride)
+            for (int k = 0; k < n; ++k)
+                row[k] = from[k][y];
     }
     picture->PaintPicture(turned, m_x0, 0);
 }
