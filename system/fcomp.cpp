@@ -32,7 +32,7 @@ const char *const Captions[] = {
     QT_TRANSLATE_NOOP("FComp", "Compatibilità intellettiva: "),
 };
 
-// Days at least this wide are drawn as they are described: a box per band, a
+// Days at least this wide are drawn day step by day step: a box per band, a
 // line per day step and grid line. Narrower days are drawn column by pixel
 // column, with the grid thinned as the curve graph thins it: otherwise a
 // picture of many days costs millions of painter calls and shows nothing but
