@@ -10,12 +10,15 @@
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "system/systemops.h"
+#include "views/curvegraph.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,35 @@ const char *const Captions[] = {
     QT_TRANSLATE_NOOP("FComp", "Compatibilità emotiva: "),
     QT_TRANSLATE_NOOP("FComp", "Compatibilità intellettiva: "),
 };
+
+// Days at least this wide are drawn day step by day step: a box per band, a
+// line per day step and grid line. Narrower days are drawn column by pixel
+// column, with the grid thinned as the curve graph thins it: otherwise a
+// picture of many days costs millions of painter calls and shows nothing but
+// grid lines.
+constexpr double ColumnDrawingBelow = 4;
+
+// The 3-pixel curves of pictures 1 to 3: the rows the line covers in a column
+// with the copies one pixel up and left and one down and right.
+ColumnRange thickRange(const std::vector<ColumnRange> &ranges, int q)
+{
+    ColumnRange r;
+    const auto join = [&r](const ColumnRange &part, double shift) {
+        if (!part.set)
+            return;
+        r.lo = r.set ? std::min(r.lo, part.lo + shift) : part.lo + shift;
+        r.hi = r.set ? std::max(r.hi, part.hi + shift) : part.hi + shift;
+        r.set = true;
+    };
+    const int count = int(ranges.size());
+    if (q >= 0 && q < count)
+        join(ranges[size_t(q)], 0);
+    if (q + 1 >= 0 && q + 1 < count)
+        join(ranges[size_t(q + 1)], -1);
+    if (q - 1 >= 0 && q - 1 < count)
+        join(ranges[size_t(q - 1)], 1);
+    return r;
+}
 
 } // namespace
 
@@ -60,10 +92,12 @@ FComp::FComp(QWidget *parent)
     // The lists hold the members as they are now, list position = entry index.
     const BiorhythmState &s = bio();
     const size_t count = std::min(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size());
-    for (size_t i = 0; i < count; ++i) {
-        Combo1->addItem(s.SystemEntries[i].Name);
-        Combo2->addItem(s.SystemEntries[i].Name);
-    }
+    QStringList names;
+    names.reserve(qsizetype(count));
+    for (size_t i = 0; i < count; ++i)
+        names.push_back(s.SystemEntries[i].Name);
+    Combo1->addItems(names);
+    Combo2->addItems(names);
     Combo1->setCurrentIndex(-1);
     Combo2->setCurrentIndex(-1);
     connect(Combo1, &QComboBox::activated, this, &FComp::Combo1_Click);
@@ -159,12 +193,17 @@ std::optional<DaySerial> FComp::birthAt(int position) const
 {
     // The lists keep the members as they were at load, but a removal moves
     // the last member into the freed index and a new system reuses every
-    // index: the birth date is the one of the member the list shows, found
-    // by name (names are unique), or none when that member is gone.
+    // index: the birth date is the one of the member the list shows, at its
+    // position or else found by name, or none when that member is gone.
     if (position < 0 || position >= Combo1->count())
         return std::nullopt;
     const BiorhythmState &s = bio();
-    const int16_t i = FindSystemEntry(Combo1->itemText(position), s);
+    const QString name = Combo1->itemText(position);
+    // Usually the member still stands at its list position.
+    if (size_t(position) < s.SystemEntries.size() && position < s.SystemCount
+        && s.SystemEntries[size_t(position)].Name == name)
+        return s.SystemEntries[size_t(position)].BirthDate;
+    const int16_t i = FindSystemEntry(name, s);
     if (i < 0)
         return std::nullopt;
     return s.SystemEntries[size_t(i)].BirthDate;
@@ -225,6 +264,14 @@ void FComp::computeAndDraw(std::optional<int> only)
 
 void FComp::drawChart(int n)
 {
+    if (m_geometry.S >= ColumnDrawingBelow)
+        drawChartByDays(n);
+    else
+        drawChartByColumns(n);
+}
+
+void FComp::drawChartByDays(int n)
+{
     PictureBox *pic = Picture1[size_t(n)];
     const Geometry &g = m_geometry;
     const int steps = 2 * std::max(StepCount, 1);
@@ -284,6 +331,125 @@ void FComp::drawChart(int n)
     pic->Line(g.L, g.B, right, g.B, black);
     for (int d = 0; d <= steps; ++d)
         pic->Line(g.L + d * g.S, g.B + g.A, g.L + d * g.S, g.B - g.A, grey);
+    pic->DrawWidth = 2;
+    const double middle = g.L + (steps / 2) * g.S;
+    pic->Line(middle, g.B - g.A, middle, g.B + g.A, black);
+    pic->Line(g.L, g.B + g.A, right, g.B + g.A, black);
+    pic->Line(g.L, g.B - g.A, right, g.B - g.A, black);
+    pic->DrawWidth = 1;
+}
+
+void FComp::drawChartByColumns(int n)
+{
+    PictureBox *pic = Picture1[size_t(n)];
+    const Geometry &g = m_geometry;
+    const int steps = 2 * std::max(StepCount, 1);
+    const int period = Periods[size_t(n)];
+    const int top = g.B - g.A;
+    const int bottom = g.B + g.A;
+    const double right = g.L + steps * g.S;
+
+    pic->Cls();
+    pic->DrawStyle = Qt::SolidLine;
+    pic->DrawWidth = 1;
+    ColumnCanvas canvas(g.L - 2, int(std::ceil(right)) + 2, pic->height(), pic->BackColor);
+
+    // Every value repeats with its period, so one period of each is worked
+    // out and looked up for the days.
+    const auto table = [](int length, const auto &value) {
+        std::vector<double> t(static_cast<size_t>(length));
+        for (int r = 0; r < length; ++r)
+            t[size_t(r)] = value(r);
+        return t;
+    };
+
+    // Background bands: each pixel column inside the outer grid lines takes
+    // the average colour of the day steps it covers.
+    double a = 0;
+    double b = 0;
+    if (n == 0) {
+        a = CycleAverage(PersonDays[0]);
+        b = CycleAverage(PersonDays[1]);
+    } else {
+        a = PersonDays[0] % period;
+        b = PersonDays[1] % period;
+    }
+    const std::array<std::vector<double>, 3> bands{
+        table(PeriodPhysical, [&](int r) { return CompatBandChannel(PeriodPhysical, a, r); }),
+        table(PeriodEmotional, [&](int r) { return CompatBandChannel(PeriodEmotional, b, r); }),
+        table(PeriodIntellectual, [&](int r) { return CompatBandChannel(PeriodIntellectual, 1, r); }),
+    };
+    const int lastColumn = int(std::ceil(right)) - 1;
+    for (int c = g.L + 1; c <= lastColumn; ++c) {
+        const int from = std::clamp(int(std::floor((c - g.L) / g.S)), 0, steps - 1);
+        const int to = std::clamp(int(std::ceil((c + 1 - g.L) / g.S)) - 1, from, steps - 1);
+        double sum[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<double> &t = bands[size_t(k)];
+            const int length = int(t.size());
+            for (int d = from, r = from % length; d <= to; ++d, r = r + 1 == length ? 0 : r + 1)
+                sum[k] += t[size_t(r)];
+        }
+        const double count = to - from + 1;
+        canvas.span(c, top, bottom,
+                    qRgb(RoundHalfEven(sum[0] / count), RoundHalfEven(sum[1] / count), RoundHalfEven(sum[2] / count)));
+    }
+
+    // The two persons' curves: the rows each line crosses in a column; where
+    // they overlap, every second column puts the other person on top, so that
+    // both stay in sight.
+    const StoredColor firstColor = bio().CurveColors[size_t(ColorIndex[size_t(n)])];
+    std::array<std::vector<ColumnRange>, 2> ranges;
+    std::array<QRgb, 2> colours{};
+    std::vector<double> ys(size_t(steps + 1));
+    for (int p = 0; p < 2; ++p) {
+        colours[size_t(p)] = toQColor(p == 0 ? firstColor : SecondPersonColor(firstColor)).rgb();
+        const CyclePhases phases(PersonDays[size_t(p)]);
+        std::array<std::vector<double>, 3> cycles;
+        for (int c = 0; c < 3; ++c)
+            cycles[size_t(c)] = table(CyclePhases::Periods[size_t(c)], [&](int r) { return phases.value(c, r); });
+        std::array<int, 3> r{};
+        for (int d = 0; d <= steps; ++d) {
+            // The mean adds emotional, physical and intellectual in that order.
+            const double v = n == 0 ? (cycles[1][size_t(r[1])] + cycles[0][size_t(r[0])] + cycles[2][size_t(r[2])]) / 3
+                                    : cycles[size_t(n - 1)][size_t(r[size_t(n - 1)])];
+            ys[size_t(d)] = g.B - g.A * v;
+            for (int c = 0; c < 3; ++c)
+                r[size_t(c)] = r[size_t(c)] + 1 == CyclePhases::Periods[size_t(c)] ? 0 : r[size_t(c)] + 1;
+        }
+        ranges[size_t(p)] = PolylineColumnRanges(g.L, g.S, ys);
+    }
+    const int first = g.L;
+    const int columns = int(ranges[0].size());
+    const auto rangeAt = [&](int p, int x) {
+        const int q = x - first;
+        if (n == 0)
+            return q >= 0 && q < columns ? ranges[size_t(p)][size_t(q)] : ColumnRange{};
+        return thickRange(ranges[size_t(p)], q);
+    };
+    for (int x = first - 1; x <= first + columns; ++x) {
+        const int owner = ((x - g.L) % 2 + 2) % 2 == 0 ? 1 : 0;
+        const ColumnRange over = rangeAt(owner, x);
+        const ColumnRange under = rangeAt(1 - owner, x);
+        if (under.set && !over.contains(under))
+            canvas.span(x, under.lo, under.hi, colours[size_t(1 - owner)]);
+        if (over.set)
+            canvas.span(x, over.lo, over.hi, colours[size_t(owner)]);
+    }
+    canvas.paintOn(pic);
+
+    // The grid, thinned to lines a few pixels apart on steps counted from the
+    // middle; the outer lines stay the plot's edges.
+    CurveGeometry spacing;
+    spacing.S = g.S;
+    const int lineStep = curveGridSteps(spacing, 0).lines;
+    const QColor grey(150, 150, 150);
+    const QColor black(0, 0, 0);
+    pic->Line(g.L, g.B, right, g.B, black);
+    for (int d = 0; d <= steps; ++d) {
+        if (d == 0 || d == steps || (d - steps / 2) % lineStep == 0)
+            pic->Line(g.L + d * g.S, g.B + g.A, g.L + d * g.S, g.B - g.A, grey);
+    }
     pic->DrawWidth = 2;
     const double middle = g.L + (steps / 2) * g.S;
     pic->Line(middle, g.B - g.A, middle, g.B + g.A, black);

@@ -72,6 +72,10 @@ private:
     // clears them all when a chosen position is no longer a member.
     void computeAndDraw(std::optional<int> only = std::nullopt);
     void drawChart(int n);
+    // A box per band and lines per day step; days narrower than a few pixels
+    // by pixel columns.
+    void drawChartByDays(int n);
+    void drawChartByColumns(int n);
     void clearPictures();
 
     std::array<int32_t, 2> PersonDays{};

@@ -80,6 +80,13 @@ void FGrphMed::Aggiorna()
         m_drawn = true;
         return;
     }
-    DrawCurveGraph(Picture, g, options, GroupCurveDays(MemberDays, g.N));
+    // The series stays while the members' day counts and the days shown do:
+    // a resize only draws again.
+    if (m_series.empty() || m_seriesN != g.N || m_seriesDays != MemberDays) {
+        m_series = GroupCurveDays(MemberDays, g.N);
+        m_seriesN = g.N;
+        m_seriesDays = MemberDays;
+    }
+    DrawCurveGraph(Picture, g, options, m_series);
     m_drawn = true;
 }

@@ -45,5 +45,10 @@ private:
     int HalfSpan = 1;
     std::vector<int32_t> MemberDays;
     CurveGeometry m_geometry;
+    // The system's values of days 0 to 2N, kept across redraws, and the
+    // member day counts and N they were computed for.
+    CurveDays m_series;
+    std::vector<int32_t> m_seriesDays;
+    int m_seriesN = 0;
     bool m_drawn = false;
 };

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -84,6 +85,78 @@ void showNew(QWidget *window, bool fixedSize, const QString &caption)
 
 } // namespace
 
+// What every node shows of its kind: the images of ImageList1 and the texts.
+struct FProj::NodeLook
+{
+    std::array<QIcon, 5> icons;
+    QString memberText;
+    std::array<QString, 4> viewTexts;
+};
+
+namespace {
+
+// A node of the tree. Its text, image and key follow from its kind and its
+// member's name, so a node keeps only those and the member's index, and
+// gives its item data from them: a large system's tree holds five nodes per
+// member.
+class TreeNode : public QTreeWidgetItem
+{
+public:
+    TreeNode(const FProj::NodeLook &look, FProj::NodeKind kind, const QString &name, int16_t index)
+        : QTreeWidgetItem(UserType)
+        , m_look(look)
+        , m_name(name)
+        , m_index(index)
+        , m_kind(kind)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0)
+            return QTreeWidgetItem::data(column, role);
+        const bool member = m_kind == FProj::NodeKind::Member;
+        const ViewNode *view = member ? nullptr : &ViewNodes[int(m_kind) - 1];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return member ? m_look.memberText + m_name : m_look.viewTexts[size_t(int(m_kind) - 1)];
+        case Qt::DecorationRole:
+            return m_look.icons[size_t(member ? 3 : view->image - 1)];
+        case FProj::KindRole:
+            return int(m_kind);
+        case FProj::KeyRole:
+            return member ? m_name : QLatin1String(view->prefix) + m_name;
+        case FProj::MemberRole:
+            return m_name;
+        case FProj::IndexRole:
+            return int(m_index);
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+    // The member's index moves when another member is removed; the kind and
+    // the name stay for the node's life.
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column == 0 && role == FProj::IndexRole) {
+            m_index = int16_t(value.toInt());
+            emitDataChanged();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    const FProj::NodeLook &m_look;
+    QString m_name;
+    int16_t m_index;
+    FProj::NodeKind m_kind;
+};
+
+} // namespace
+
 // --- the window -------------------------------------------------------------
 
 QIcon FProj::ImageList1(int index)
@@ -109,7 +182,20 @@ FProj::FProj(QWidget *parent)
     TreeView1->setColumnCount(1);
     TreeView1->setIconSize(QSize(32, 32));
     TreeView1->setRootIsDecorated(true);
+    // Every row is one line beside a 32-pixel icon: the view need not ask
+    // each of a large system's rows for its height.
+    TreeView1->setUniformRowHeights(true);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
+    // Enter, keypad Enter and Space on a view node open its window too.
+    TreeView1->installEventFilter(this);
+    // The five images and the node texts are made once: every node shares them.
+    auto look = std::make_unique<NodeLook>();
+    for (int i = 1; i <= 5; ++i)
+        look->icons[size_t(i - 1)] = ImageList1(i);
+    look->memberText = tr("Bioritmo di ");
+    for (size_t v = 0; v < std::size(ViewNodes); ++v)
+        look->viewTexts[v] = tr(ViewNodes[v].text);
+    m_look = std::move(look);
 
     TabStrip1 = new QTabWidget(this);
     // The three captions just fit the strip; no scroll arrows over the last.
@@ -205,7 +291,11 @@ FProj::FProj(QWidget *parent)
     ShowSystemStatus();
 }
 
-FProj::~FProj() = default;
+FProj::~FProj()
+{
+    // The nodes read the shared look until they are gone.
+    delete TreeView1;
+}
 
 FProj *FProj::current()
 {
@@ -240,24 +330,14 @@ void FProj::setMemberButtonsEnabled(bool enabled)
         Command[size_t(n)]->setEnabled(enabled);
 }
 
-void FProj::addMemberNodes(const QString &name, int16_t index)
+QTreeWidgetItem *FProj::makeMemberNodes(const QString &name, int16_t index) const
 {
-    auto *member = new QTreeWidgetItem(TreeView1);
-    member->setText(0, tr("Bioritmo di ") + name);
-    member->setIcon(0, ImageList1(4));
-    member->setData(0, KindRole, int(NodeKind::Member));
-    member->setData(0, KeyRole, name);
-    member->setData(0, MemberRole, name);
-    member->setData(0, IndexRole, int(index));
-    for (const ViewNode &v : ViewNodes) {
-        auto *view = new QTreeWidgetItem(member);
-        view->setText(0, tr(v.text));
-        view->setIcon(0, ImageList1(v.image));
-        view->setData(0, KindRole, int(v.kind));
-        view->setData(0, KeyRole, QString::fromLatin1(v.prefix) + name);
-        view->setData(0, MemberRole, name);
-        view->setData(0, IndexRole, int(index));
-    }
+    // Built outside the tree, so that adding a node announces nothing and a
+    // whole file's members go into the tree in one step.
+    auto *member = new TreeNode(*m_look, NodeKind::Member, name, index);
+    for (const ViewNode &v : ViewNodes)
+        member->addChild(new TreeNode(*m_look, v.kind, name, index));
+    return member;
 }
 
 QTreeWidgetItem *FProj::memberNode(const QString &name) const
@@ -286,8 +366,11 @@ void FProj::CreaDaFile()
 {
     const BiorhythmState &s = bio();
     const size_t count = std::min(size_t(std::max<int16_t>(s.SystemCount, 0)), s.SystemEntries.size());
+    QList<QTreeWidgetItem *> members;
+    members.reserve(qsizetype(count));
     for (size_t i = 0; i < count; ++i)
-        addMemberNodes(s.SystemEntries[i].Name, int16_t(i));
+        members.push_back(makeMemberNodes(s.SystemEntries[i].Name, int16_t(i)));
+    TreeView1->addTopLevelItems(members);
     if (s.SystemCount > 0)
         setMemberButtonsEnabled(true);
 }
@@ -307,7 +390,7 @@ void FProj::Aggiungi(const QString &name)
     s.SystemEntries.resize(size_t(s.SystemCount));
     s.SystemEntries.push_back({name, s.BirthDate});
     s.SystemCount = int16_t(s.SystemCount + 1);
-    addMemberNodes(name, int16_t(s.SystemCount - 1));
+    TreeView1->addTopLevelItem(makeMemberNodes(name, int16_t(s.SystemCount - 1)));
     setMemberButtonsEnabled(true);
     ShowSystemStatus();
 }
@@ -329,6 +412,24 @@ void FProj::loadMemberForExport(int16_t i)
     s.PersonName = s.SystemEntries[size_t(i)].Name;
     s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
     s.StartDayNumber = DayCount(s.BirthDate, s.CalcDate - s.GraphSpan);
+}
+
+bool FProj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            QTreeWidgetItem *node = TreeView1->currentItem();
+            if (node && node->data(0, KindRole).toInt() != int(NodeKind::Member)) {
+                // A held key opens one window, as one click does.
+                if (!key->isAutoRepeat())
+                    TreeView1_NodeClick(node);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FProj::TreeView1_NodeClick(QTreeWidgetItem *node)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -34,6 +35,8 @@ public:
     // The member's index in SystemEntries: names are unique in a system the
     // window builds, but a file written elsewhere may repeat one.
     static constexpr int IndexRole = Qt::UserRole + 3;
+    // What the nodes show of their kind (images, texts), shared by all.
+    struct NodeLook;
 
     explicit FProj(QWidget *parent = nullptr);
     ~FProj() override;
@@ -91,9 +94,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addMemberNodes(const QString &name, int16_t index);
+    // A member node with its four view nodes, not yet in the tree.
+    QTreeWidgetItem *makeMemberNodes(const QString &name, int16_t index) const;
     void setMemberButtonsEnabled(bool enabled);
     // The index in SystemEntries of the member a node belongs to, or -1.
     int16_t nodeMember(const QTreeWidgetItem *node) const;
@@ -109,6 +114,9 @@ private:
     // Shows the export (or print) window, or the notice that it is not
     // available; the lock ends when the window goes away.
     void showLockedWindow(Host::Shared which, const QString &caption);
+
+    // ImageList1's five images and the node texts, shared by every node.
+    std::unique_ptr<const NodeLook> m_look;
 
     bool m_closeConfirmed = false;
     // The export or print window the system is locked for, while it is open.

@@ -22,6 +22,7 @@
 #include "core/systemmath.h"
 #include "system/fproj.h"
 #include "platform/picturebox.h"
+#include "platform/colors.h"
 #include "system/systemops.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
@@ -103,6 +104,9 @@ private slots:
     void moveCalculationDate();
     void tabsShowTheirFrames();
     void viewNodesOpenMemberWindows();
+    void viewNodesOpenFromTheKeyboard_data();
+    void viewNodesOpenFromTheKeyboard();
+    void treeOfAFile();
     void nodeIdentityBesidePrefixedNames();
     void repeatedNameFromAFile();
     void closingQuestions();
@@ -120,6 +124,9 @@ private slots:
     void compatStaleListPosition();
     void compatFollowsTheShownMember();
     void compatColoursAndBands();
+    void compatPicturesDayByDay_data();
+    void compatPicturesDayByDay();
+    void compatManyDaysByColumns();
 
     void forecastOffsetZero();
     void forecastNeverShowsMai();
@@ -134,6 +141,7 @@ private slots:
     void graphWithoutMembersAndTooLow();
     void graphDayWidthFits_data();
     void graphDayWidthFits();
+    void graphResizeAndBack();
 
     void helpAndClose();
 
@@ -487,6 +495,127 @@ void TestSystem::viewNodesOpenMemberWindows()
     QCOMPARE(prevs[0]->windowTitle(), QStringLiteral("Previsioni per Anna"));
     QCOMPARE(prevs[0]->startDayNumber(), annaStart);
     QCOMPARE(bio().PersonName, QStringLiteral("Carla"));
+}
+
+void TestSystem::viewNodesOpenFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key"); // 0: a double click
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("double click") << 0 << int(Qt::NoModifier);
+}
+
+void TestSystem::viewNodesOpenFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MDIForm1 *main = m_env->mainWindow();
+    FProj *w = openSystem();
+    bio().CalcDate = serial(2024, 3, 15);
+    add(w, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(w, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    QTreeWidget *tree = w->TreeView1;
+    const auto press = [&](QTreeWidgetItem *node) {
+        if (key == 0) {
+            // As the window system delivers one: a click, then a second
+            // press that is a double click, and its release.
+            tree->scrollToItem(node);
+            const QPoint at = tree->visualItemRect(node).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            tree->setFocus();
+            tree->setCurrentItem(node);
+            QTest::keyClick(tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+    };
+    tree->expandAll();
+    // A member node opens nothing, and the key still reaches the tree.
+    press(w->memberNode(QStringLiteral("Bruno")));
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    // Down from Bruno's member node to his graph node, then its window (a
+    // double click on the member node has folded it).
+    tree->expandAll();
+    tree->setCurrentItem(w->memberNode(QStringLiteral("Bruno")));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(tree->currentItem(), viewNode(w, QStringLiteral("Bruno"), 0));
+    press(tree->currentItem());
+    QList<FGrph *> graphs = windowsOf<FGrph>(main);
+    QCOMPARE(graphs.size(), 1);
+    QCOMPARE(graphs[0]->windowTitle(), QStringLiteral("Grafico di Bruno"));
+    QCOMPARE(graphs[0]->firstDrawnDay(), DayCount(serial(1975, 6, 5), serial(2024, 3, 15) - 20));
+    // Each view node its own window, one per press.
+    press(viewNode(w, QStringLiteral("Anna"), 1));
+    press(viewNode(w, QStringLiteral("Anna"), 3));
+    QCOMPARE(windowsOf<FGrphSet>(main).size(), 1);
+    QCOMPARE(windowsOf<FGrphSet>(main)[0]->windowTitle(), QStringLiteral("Grafico settimanale per Anna"));
+    QCOMPARE(windowsOf<FPrev>(main).size(), 1);
+    QCOMPARE(windowsOf<FPrev>(main)[0]->windowTitle(), QStringLiteral("Previsioni per Anna"));
+    QCOMPARE(windowsOf<FGrph>(main).size(), 1);
+}
+
+void TestSystem::treeOfAFile()
+{
+    // A system read from a file: every member node with its four view nodes,
+    // in file order, their texts, keys, member data and images.
+    MDIForm1 *main = m_env->mainWindow();
+    BiorhythmState &s = bio();
+    s.SystemEntries = {{QStringLiteral("Anna"), serial(1981, 12, 25)},
+                       {QStringLiteral("GrafAnna"), serial(1960, 4, 4)},
+                       {QStringLiteral("Bruno"), serial(1975, 6, 5)}};
+    s.SystemCount = 3;
+    s.CalcDate = Os::todaySerial();
+    const QString path = m_env->path(QStringLiteral("tre.osy"));
+    QVERIFY(SaveSystemFile(path, s));
+    s.SystemEntries.clear();
+    s.SystemCount = 0;
+    QVERIFY(main->OpenSystemFile(path));
+    FProj *w = FProj::current();
+    QVERIFY(w);
+    QTreeWidget *tree = w->TreeView1;
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    const QStringList names{"Anna", "GrafAnna", "Bruno"};
+    const QStringList texts{"Grafico", "Settimanale", "Statistiche", "Previsioni"};
+    const QStringList prefixes{"Graf", "Sett", "Stat", "Prev"};
+    const int kinds[] = {1, 2, 3, 4};
+    const int images[] = {1, 5, 2, 3};
+    const auto sameImage = [](const QIcon &icon, int image) {
+        return !icon.isNull()
+               && icon.pixmap(32, 32).toImage() == FProj::ImageList1(image).pixmap(32, 32).toImage();
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem *m = tree->topLevelItem(i);
+        QCOMPARE(m->text(0), "Bioritmo di " + names[i]);
+        QCOMPARE(m->data(0, FProj::KindRole).toInt(), 0);
+        QCOMPARE(m->data(0, FProj::KeyRole).toString(), names[i]);
+        QCOMPARE(m->data(0, FProj::MemberRole).toString(), names[i]);
+        QCOMPARE(m->data(0, FProj::IndexRole).toInt(), i);
+        QVERIFY(sameImage(m->icon(0), 4));
+        QCOMPARE(m->childCount(), 4);
+        for (int v = 0; v < 4; ++v) {
+            QTreeWidgetItem *n = m->child(v);
+            QCOMPARE(n->text(0), texts[v]);
+            QCOMPARE(n->data(0, FProj::KindRole).toInt(), kinds[v]);
+            QCOMPARE(n->data(0, FProj::KeyRole).toString(), prefixes[v] + names[i]);
+            QCOMPARE(n->data(0, FProj::MemberRole).toString(), names[i]);
+            QCOMPARE(n->data(0, FProj::IndexRole).toInt(), i);
+            QVERIFY(sameImage(n->icon(0), images[v]));
+            QCOMPARE(n->childCount(), 0);
+        }
+    }
+    for (int n : {4, 5, 6, 7, 12, 13, 14, 15})
+        QVERIFY(w->Command[size_t(n)]->isEnabled());
+    // A member added afterwards goes last, built the same way.
+    bio().BirthDate = serial(1990, 1, 1);
+    w->Aggiungi(QStringLiteral("Carla"));
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QCOMPARE(tree->topLevelItem(3)->text(0), QStringLiteral("Bioritmo di Carla"));
+    QCOMPARE(tree->topLevelItem(3)->child(1)->data(0, FProj::KeyRole).toString(), QStringLiteral("SettCarla"));
+    QCOMPARE(tree->topLevelItem(3)->child(1)->data(0, FProj::IndexRole).toInt(), 3);
+    QVERIFY(sameImage(tree->topLevelItem(3)->child(1)->icon(0), 5));
 }
 
 void TestSystem::nodeIdentityBesidePrefixedNames()
@@ -1004,6 +1133,137 @@ void TestSystem::compatColoursAndBands()
     QCOMPARE(QColor(w->Picture1[2]->image().pixel(x, y)), expected);
 }
 
+namespace {
+// Picture n of the compatibility window as its steps describe it, drawn the
+// plain way: a box per band, three lines per day step and person, a grid
+// line per step, then the text.
+QImage plainCompatPicture(FComp *w, int n)
+{
+    const PictureBox *shown = w->Picture1[size_t(n)];
+    PictureBox pic;
+    pic.setBounds(0, 0, shown->width(), shown->height());
+    pic.setBackColor(shown->BackColor);
+    pic.setDrawFont(shown->drawFont());
+    const FComp::Geometry g = w->chartGeometry();
+    const int steps = 2 * w->stepCount();
+    const std::array<int, 2> days = w->personDays();
+    const int periods[] = {0, 23, 28, 33};
+    const int colourIndex[] = {3, 0, 1, 2};
+    const auto k = [](int p) { return 6.28318530717958 / p; };
+    const auto c = [&](int p, double x, int d) {
+        const int sign = RoundHalfEven(std::sin(k(p) * (x + d)));
+        return RoundHalfEven(((sign + 10) * 255) / 20.0);
+    };
+    pic.Cls();
+    pic.DrawWidth = 1;
+    const double a = n == 0 ? CycleAverage(days[0]) : days[0] % periods[n];
+    const double b = n == 0 ? CycleAverage(days[1]) : days[1] % periods[n];
+    for (int d = 0; d < steps; ++d)
+        pic.Box(g.L + d * g.S + 1, g.B + g.A, g.L + (d + 1) * g.S - 1, g.B - g.A,
+                QColor(c(23, a, d), c(28, b, d), c(33, 1, d)), true);
+    const StoredColor first = bio().CurveColors[size_t(colourIndex[n])];
+    for (int p = 0; p < 2; ++p) {
+        const QColor colour = toQColor(p == 0 ? first : StoredColor(first - 50));
+        const auto v = [&](int d) {
+            const auto sine = [&](int period) { return std::sin(k(period) * (days[size_t(p)] % period + d)); };
+            return n == 0 ? (sine(28) + sine(23) + sine(33)) / 3 : sine(periods[n]);
+        };
+        for (int shift : n == 0 ? std::vector<int>{0} : std::vector<int>{-1, 0, 1})
+            for (int d = 1; d <= steps; ++d)
+                pic.Line(g.L + (d - 1) * g.S + shift, g.B - g.A * v(d - 1) + shift, g.L + d * g.S + shift,
+                         g.B - g.A * v(d) + shift, colour);
+    }
+    const double right = g.L + steps * g.S;
+    pic.Line(g.L, g.B, right, g.B, Qt::black);
+    for (int d = 0; d <= steps; ++d)
+        pic.Line(g.L + d * g.S, g.B + g.A, g.L + d * g.S, g.B - g.A, QColor(150, 150, 150));
+    pic.DrawWidth = 2;
+    pic.Line(g.L + (steps / 2) * g.S, g.B - g.A, g.L + (steps / 2) * g.S, g.B + g.A, Qt::black);
+    pic.Line(g.L, g.B + g.A, right, g.B + g.A, Qt::black);
+    pic.Line(g.L, g.B - g.A, right, g.B - g.A, Qt::black);
+    pic.CurrentX = g.L;
+    pic.CurrentY = g.B - g.A;
+    pic.setFontBold(true);
+    pic.ForeColor = Qt::white;
+    pic.Print(w->pictureText(n));
+    return pic.image();
+}
+} // namespace
+
+void TestSystem::compatPicturesDayByDay_data()
+{
+    QTest::addColumn<int>("daysAround");
+    QTest::addColumn<QSize>("outer"); // empty: the design size
+    QTest::newRow("design size") << 0 << QSize();
+    QTest::newRow("larger") << 0 << QSize(900, 700);
+    QTest::newRow("more days") << 30 << QSize(1000, 600);
+    QTest::newRow("days of 4 pixels") << 193 << QSize(1920, 1080);
+}
+
+void TestSystem::compatPicturesDayByDay()
+{
+    // Where a day step is a few pixels wide or more, every picture is the
+    // one its drawing steps make, pixel for pixel.
+    QFETCH(int, daysAround);
+    QFETCH(QSize, outer);
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    bio().DaysAround = int16_t(daysAround);
+    FComp *w = openCompat(m_env->mainWindow());
+    if (outer.isValid())
+        ChildWindow::setOuterSize(w, outer);
+    pick(w->Combo1, 0);
+    pick(w->Combo2, 1);
+    QVERIFY(w->chartGeometry().S >= 4);
+    for (int n = 0; n < 4; ++n)
+        QVERIFY2(w->Picture1[size_t(n)]->image() == plainCompatPicture(w, n), qPrintable(QString::number(n)));
+}
+
+void TestSystem::compatManyDaysByColumns()
+{
+    // Thousands of days in a picture: both persons' curves, the bands and
+    // the borders stay in sight instead of a block of grid lines.
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("Anna"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("Bruno"), serial(1975, 6, 5));
+    bio().DaysAround = 1000;
+    FComp *w = openCompat(m_env->mainWindow());
+    pick(w->Combo1, 0);
+    pick(w->Combo2, 1);
+    const FComp::Geometry g = w->chartGeometry();
+    QVERIFY(g.S < 1);
+    const QImage img = w->Picture1[1]->image();
+    const QRgb first = qRgb(0, 0, 255);
+    const QRgb second = qRgb(0xCE, 0xFF, 0xFE);
+    const QRgb grey = qRgb(150, 150, 150);
+    int firsts = 0, seconds = 0, greys = 0, plot = 0;
+    for (int y = g.B - g.A + 2; y < g.B + g.A - 1; ++y)
+        for (int x = g.L + 2; x < RoundHalfEven(g.L + 2 * w->stepCount() * g.S) - 1; ++x) {
+            const QRgb c = img.pixel(x, y);
+            ++plot;
+            firsts += c == first;
+            seconds += c == second;
+            greys += c == grey;
+        }
+    QVERIFY2(firsts > plot / 20 && seconds > plot / 20, qPrintable(QStringLiteral("%1 %2 of %3").arg(firsts).arg(seconds).arg(plot)));
+    QVERIFY2(greys < plot / 5, qPrintable(QString::number(greys)));
+    // The mean curves leave the bands in sight above and below them.
+    const QImage mean = w->Picture1[0]->image();
+    int meanBands = 0;
+    for (int y = g.B - g.A + 2; y < g.B + g.A - 1; ++y)
+        for (int x = g.L + 2; x < RoundHalfEven(g.L + 2 * w->stepCount() * g.S) - 1; ++x) {
+            const QRgb c = mean.pixel(x, y);
+            meanBands += qRed(c) >= 115 && qRed(c) <= 140 && qGreen(c) >= 115 && qGreen(c) <= 140
+                         && qBlue(c) >= 115 && qBlue(c) <= 140;
+        }
+    QVERIFY2(meanBands > plot / 10, qPrintable(QStringLiteral("%1 of %2").arg(meanBands).arg(plot)));
+    // The thick middle line and the texts.
+    const int middle = RoundHalfEven(g.L + w->stepCount() * g.S);
+    QCOMPARE(img.pixel(middle, g.B + g.A / 2), qRgb(0, 0, 0));
+    QCOMPARE(w->pictureText(1), "Compatibilità fisica: " + CompatibilityText(w->compatibility().physical));
+}
+
 // --- system forecast -----------------------------------------------------------
 
 void TestSystem::forecastOffsetZero()
@@ -1306,6 +1566,43 @@ void TestSystem::graphDayWidthFits()
         QCOMPARE(g.S, wholePixel);
     else
         QCOMPARE(g.S, (w->Picture->width() - 1) / (2.0 * g.N));
+}
+
+void TestSystem::graphResizeAndBack()
+{
+    // The series kept across resizes draws the same picture again, and a
+    // change of the members reaches the next redraw.
+    FProj *sys = openSystem();
+    add(sys, QStringLiteral("A"), serial(1981, 12, 25));
+    add(sys, QStringLiteral("B"), serial(1975, 6, 5));
+    bio().DaysAround = 300;
+    FGrphMed *w = openGraph(m_env->mainWindow());
+    const QSize size = ChildWindow::outerSize(w);
+    const QImage before = w->Picture->image();
+    ChildWindow::setOuterSize(w, size + QSize(120, 60));
+    QVERIFY(w->Picture->image() != before);
+    ChildWindow::setOuterSize(w, size);
+    QCOMPARE(w->Picture->image(), before);
+
+    add(sys, QStringLiteral("C"), serial(1990, 2, 2));
+    ChildWindow::setOuterSize(w, size + QSize(1, 0));
+    ChildWindow::setOuterSize(w, size);
+    QCOMPARE(w->memberDays().size(), size_t(3));
+    FGrphMed *fresh = openGraph(m_env->mainWindow());
+    ChildWindow::setOuterSize(fresh, size);
+    QVERIFY(w->Picture->image() != before);
+    QCOMPARE(w->Picture->image(), fresh->Picture->image());
+
+    // A member joins while the window is too low to draw: the next redraw
+    // still computes the series for the members it shows.
+    add(sys, QStringLiteral("D"), serial(2001, 7, 7));
+    ChildWindow::frameOf(w)->setMinimumSize(0, 0);
+    ChildWindow::setOuterSize(w, QSize(size.width(), 20));
+    QVERIFY(!w->drawn());
+    ChildWindow::setOuterSize(w, size);
+    ChildWindow::setOuterSize(fresh, size + QSize(1, 0));
+    ChildWindow::setOuterSize(fresh, size);
+    QCOMPARE(w->Picture->image(), fresh->Picture->image());
 }
 
 // --- help buttons and closing ----------------------------------------------------

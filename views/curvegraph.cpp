@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -55,55 +54,6 @@ int niceStep(double atLeast)
     }
 }
 
-// Pixel columns drawn as vertical spans into a buffer that holds each column
-// contiguously, then turned into the picture in one copy: a span one pixel
-// wide painted straight into the picture would cost a call per row.
-class ColumnCanvas
-{
-public:
-    // Columns x0 to x1 of a picture of the given height.
-    ColumnCanvas(int x0, int x1, int height, QColor background)
-        : m_x0(x0)
-        , m_columns(std::max(0, x1 - x0 + 1))
-        , m_height(std::max(height, 1))
-        , m_buffer(m_height, std::max(m_columns, 1), QImage::Format_RGB32)
-    {
-        m_buffer.fill(background);
-    }
-
-    // Rows y1 to y2, both rounded and included, as a filled box would be.
-    void span(int x, double y1, double y2, QRgb color)
-    {
-        const int column = x - m_x0;
-        if (column < 0 || column >= m_columns)
-            return;
-        int from = RoundHalfEven(y1);
-        int to = RoundHalfEven(y2);
-        if (from > to)
-            std::swap(from, to);
-        from = std::max(from, 0);
-        to = std::min(to, m_height - 1);
-        if (from > to)
-            return;
-        // Column c is scanline (columns - 1 - c), which a quarter turn clockwise
-        // puts at x = c, its pixel y at row y.
-        auto *line = reinterpret_cast<QRgb *>(m_buffer.scanLine(m_columns - 1 - column));
-        std::fill(line + from, line + to + 1, color);
-    }
-
-    void paintOn(PictureBox *picture) const
-    {
-        if (m_columns > 0)
-            picture->PaintPicture(m_buffer.transformed(QTransform().rotate(90)), m_x0, 0);
-    }
-
-private:
-    int m_x0;
-    int m_columns;
-    int m_height;
-    QImage m_buffer;
-};
-
 class Painter
 {
 public:
@@ -133,13 +83,7 @@ private:
     void curveColumns(ColumnCanvas &canvas);
     void grid();
 
-    struct Range
-    {
-        double lo = 0;
-        double hi = 0;
-        bool set = false;
-        bool contains(const Range &r) const { return set && lo <= r.lo && r.hi <= hi; }
-    };
+    using Range = ColumnRange;
     std::vector<Range> columnRanges(int curve) const;
 
     PictureBox *p;
@@ -185,35 +129,13 @@ void Painter::draw()
     p->DrawStyle = Qt::SolidLine;
 }
 
-// The rows a curve's polyline crosses in each pixel column: for every
-// segment, the part of it over each column it passes, so that columns a day
-// wide or more are joined like the lines would join them.
+// The rows a curve's polyline crosses in each pixel column.
 std::vector<Painter::Range> Painter::columnRanges(int curve) const
 {
-    const auto value = [&](int i) { return curve == 3 ? days[i].mean : days[i].cycle[curve]; };
-    const int first = int(std::floor(g.x(0)));
-    std::vector<Range> ranges(size_t(std::max(0, int(std::floor(g.right())) - first + 1)));
-    double xa = g.x(0);
-    double ya = y(value(0));
-    for (int i = 1; i <= 2 * g.N; ++i) {
-        const double xb = g.x(i);
-        const double yb = y(value(i));
-        const int qa = int(std::floor(xa));
-        const int qb = std::min(int(std::floor(xb)), first + int(ranges.size()) - 1);
-        for (int q = qa; q <= qb; ++q) {
-            const double t0 = std::clamp((q - xa) / (xb - xa), 0.0, 1.0);
-            const double t1 = std::clamp((q + 1 - xa) / (xb - xa), 0.0, 1.0);
-            const double y0 = ya + (yb - ya) * t0;
-            const double y1 = ya + (yb - ya) * t1;
-            Range &r = ranges[size_t(q - first)];
-            r.lo = r.set ? std::min({r.lo, y0, y1}) : std::min(y0, y1);
-            r.hi = r.set ? std::max({r.hi, y0, y1}) : std::max(y0, y1);
-            r.set = true;
-        }
-        xa = xb;
-        ya = yb;
-    }
-    return ranges;
+    std::vector<double> ys(size_t(2 * g.N + 1));
+    for (size_t i = 0; i < ys.size(); ++i)
+        ys[i] = y(curve == 3 ? days[i].mean : days[i].cycle[curve]);
+    return PolylineColumnRanges(g.L, g.S, ys);
 }
 
 // Days narrower than a dash: each curve is the range of rows its line crosses
@@ -366,6 +288,136 @@ void Painter::grid()
 }
 
 } // namespace
+
+namespace {
+// Memory for the canvas's two images, kept for the next canvas of any size up
+// to the largest so far: a redraw then writes into pages at hand instead of
+// fresh ones, which costs as much again as the drawing at full-screen sizes.
+// A canvas made while another one lives on the thread gets memory of its own.
+struct CanvasMemory
+{
+    std::vector<QRgb> columns;
+    std::vector<QRgb> picture;
+    bool inUse = false;
+};
+thread_local CanvasMemory canvasMemory;
+
+QImage imageOn(std::vector<QRgb> &memory, int width, int height)
+{
+    memory.resize(std::max(memory.size(), size_t(width) * size_t(height)));
+    return QImage(reinterpret_cast<uchar *>(memory.data()), width, height, qsizetype(width) * 4,
+                  QImage::Format_RGB32);
+}
+} // namespace
+
+ColumnCanvas::ColumnCanvas(int x0, int x1, int height, QColor background)
+    : m_x0(x0)
+    , m_columns(std::max(0, x1 - x0 + 1))
+    , m_height(std::max(height, 1))
+    , m_shared(!canvasMemory.inUse)
+{
+    if (m_shared) {
+        canvasMemory.inUse = true;
+        m_buffer = imageOn(canvasMemory.columns, m_height, std::max(m_columns, 1));
+    } else {
+        m_buffer = QImage(m_height, std::max(m_columns, 1), QImage::Format_RGB32);
+    }
+    m_buffer.fill(background);
+}
+
+ColumnCanvas::~ColumnCanvas()
+{
+    if (m_shared)
+        canvasMemory.inUse = false;
+}
+
+void ColumnCanvas::span(int x, double y1, double y2, QRgb color)
+{
+    const int column = x - m_x0;
+    if (column < 0 || column >= m_columns)
+        return;
+    int from = RoundHalfEven(y1);
+    int to = RoundHalfEven(y2);
+    if (from > to)
+        std::swap(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, m_height - 1);
+    if (from > to)
+        return;
+    // Column c is scanline (columns - 1 - c), which a quarter turn clockwise
+    // puts at x = c, its pixel y at row y.
+    auto *line = reinterpret_cast<QRgb *>(m_buffer.scanLine(m_columns - 1 - column));
+    std::fill(line + from, line + to + 1, color);
+}
+
+void ColumnCanvas::paintOn(PictureBox *picture) const
+{
+    if (m_columns <= 0)
+        return;
+    // A quarter turn clockwise: column c (scanline columns - 1 - c) becomes
+    // x = c. Sixteen columns at a time, so that each row of the turned image
+    // gets a whole cache line from sixteen scanlines read in order.
+    QImage turned = m_shared ? imageOn(canvasMemory.picture, m_columns, m_height)
+                             : QImage(m_columns, m_height, QImage::Format_RGB32);
+    constexpr int Group = 16;
+    const qsizetype toStride = turned.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto *to = reinterpret_cast<QRgb *>(turned.bits());
+    for (int c0 = 0; c0 < m_columns; c0 += Group) {
+        const int n = std::min(Group, m_columns - c0);
+        const QRgb *from[Group];
+        for (int k = 0; k < n; ++k)
+            from[k] = reinterpret_cast<const QRgb *>(m_buffer.constScanLine(m_columns - 1 - (c0 + k)));
+        QRgb *row = to + c0;
+        for (int y = 0; y < m_height; ++y, row += toStride)
+            for (int k = 0; k < n; ++k)
+                row[k] = from[k][y];
+    }
+    picture->PaintPicture(turned, m_x0, 0);
+}
+
+// For every segment, the part of it over each column it passes, so that
+// columns a step wide or more are joined like the lines would join them.
+std::vector<ColumnRange> PolylineColumnRanges(double x0, double step, const std::vector<double> &ys)
+{
+    if (ys.empty())
+        return {};
+    const auto x = [&](int i) { return x0 + i * step; };
+    const int last = int(ys.size()) - 1;
+    const int first = int(std::floor(x(0)));
+    std::vector<ColumnRange> ranges(size_t(std::max(0, int(std::floor(x(last))) - first + 1)));
+    double xa = x(0);
+    double ya = ys[0];
+    for (int i = 1; i <= last; ++i) {
+        const double xb = x(i);
+        const double yb = ys[size_t(i)];
+        const int qa = int(std::floor(xa));
+        const int qb = std::min(int(std::floor(xb)), first + int(ranges.size()) - 1);
+        if (qa == qb && xa >= qa && xb < qa + 1) {
+            // The whole segment over one column: t0 = 0, t1 = 1 below.
+            ColumnRange &r = ranges[size_t(qa - first)];
+            const double y1 = ya + (yb - ya);
+            r.lo = r.set ? std::min({r.lo, ya, y1}) : std::min(ya, y1);
+            r.hi = r.set ? std::max({r.hi, ya, y1}) : std::max(ya, y1);
+            r.set = true;
+            xa = xb;
+            ya = yb;
+            continue;
+        }
+        for (int q = qa; q <= qb; ++q) {
+            const double t0 = std::clamp((q - xa) / (xb - xa), 0.0, 1.0);
+            const double t1 = std::clamp((q + 1 - xa) / (xb - xa), 0.0, 1.0);
+            const double y0 = ya + (yb - ya) * t0;
+            const double y1 = ya + (yb - ya) * t1;
+            ColumnRange &r = ranges[size_t(q - first)];
+            r.lo = r.set ? std::min({r.lo, y0, y1}) : std::min(y0, y1);
+            r.hi = r.set ? std::max({r.hi, y0, y1}) : std::max(y0, y1);
+            r.set = true;
+        }
+        xa = xb;
+        ya = yb;
+    }
+    return ranges;
+}
 
 int CurveGeometry::dayAt(double px) const
 {

@@ -3,6 +3,9 @@
 #include "core/biostate.h"
 #include "core/cycles.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -101,6 +104,45 @@ CurveDays curveDays(const CurveSource &values, int n);
 // once for the 2N + 1 days), and the bars take the mean cycle values
 // unrounded, so each channel lies anywhere from 115 to 140.
 CurveDays GroupCurveDays(const std::vector<int32_t> &firstDays, int n);
+
+// Pixel columns drawn as vertical spans into a buffer that holds each column
+// contiguously, then turned into the picture in one copy: a span one pixel
+// wide painted straight into the picture would cost a call per row. Pictures
+// whose days are narrower than a pixel column's worth of detail draw this way.
+class ColumnCanvas
+{
+public:
+    // Columns x0 to x1 of a picture of the given height.
+    ColumnCanvas(int x0, int x1, int height, QColor background);
+    ~ColumnCanvas();
+    ColumnCanvas(const ColumnCanvas &) = delete;
+    ColumnCanvas &operator=(const ColumnCanvas &) = delete;
+
+    // Rows y1 to y2, both rounded and included, as a filled box would be.
+    void span(int x, double y1, double y2, QRgb color);
+    // Copies the columns into the picture, covering its whole height there.
+    void paintOn(PictureBox *picture) const;
+
+private:
+    int m_x0;
+    int m_columns;
+    int m_height;
+    bool m_shared; // on the thread's kept memory
+    QImage m_buffer;
+};
+
+// The rows a polyline crosses in one pixel column.
+struct ColumnRange
+{
+    double lo = 0;
+    double hi = 0;
+    bool set = false;
+    bool contains(const ColumnRange &r) const { return set && lo <= r.lo && r.hi <= hi; }
+};
+
+// The rows the polyline through (x0 + i * step, ys[i]) crosses in each pixel
+// column, from column floor(x0) to the column of its last point.
+std::vector<ColumnRange> PolylineColumnRanges(double x0, double step, const std::vector<double> &ys);
 
 // Clears the picture and draws the whole graph from the values of days 0 to
 // 2N of the geometry.
