@@ -4,6 +4,8 @@
 #include "shell/mdiform1.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QShortcut>
 
@@ -71,6 +73,20 @@ bool run(MDIForm1 *frame, const QKeySequence &key)
 
 void install(MDIForm1 *frame)
 {
+    // A child window's system menu closes it with Ctrl+W as well as
+    // Ctrl+F4; Ctrl+W closes the biorhythm or the system here, so the child
+    // windows keep Ctrl+F4 alone (two owners of one key would leave it
+    // doing nothing).
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_W);
+    QMdiArea *area = frame->mdiArea();
+    QObject::connect(area, &QMdiArea::subWindowActivated, frame, [area, closeKey] {
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (QMenu *menu = sub->systemMenu())
+                for (QAction *action : menu->actions())
+                    if (QList<QKeySequence> keys = action->shortcuts(); keys.removeAll(closeKey) > 0)
+                        action->setShortcuts(keys);
+    });
+
     for (const Binding &b : Bindings) {
         auto *shortcut = new QShortcut(b.key, frame);
         shortcut->setObjectName(QStringLiteral("StandardKey ") + b.key.toString(QKeySequence::PortableText));
