@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QUrl>
 #include <QtTest>
@@ -191,6 +192,24 @@ private slots:
             QCOMPARE(env->prompts().texts(),
                      QStringList{QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. Si desidera "
                                                 "continuare ugualmente?")});
+    }
+
+    // Ctrl+W belongs to the close commands; a child window still closes
+    // with Ctrl+F4.
+    void childWindowsCloseWithCtrlF4()
+    {
+        MDIForm1 *frame = start();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        enter(frame);
+        QPointer<QMdiSubWindow> graph = frame->mdiArea()->activeSubWindow();
+        QVERIFY(graph);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W));
+        QCOMPARE(env->prompts().texts().size(), 1); // the closing question, answered no
+        QVERIFY(graph && graph->isVisible());
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+        QTRY_VERIFY(!graph || !graph->isVisible());
+        QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
     }
 
     // The keys are the frame's own: no menu item carries a shortcut.
