@@ -128,9 +128,28 @@ bool MDIForm1::openSystemFrom(const QString &path)
 bool MDIForm1::openDocument(const QString &path)
 {
     Kind kind;
-    if (!RecentFiles::kindOf(path, &kind))
+    if (!RecentFiles::kindOf(path, &kind) || !openCommandAvailable(path))
         return false;
     return kind == Kind::Biorhythm ? openBiorhythmFrom(path) : openSystemFrom(path);
+}
+
+bool MDIForm1::openCommandAvailable(const QString &path)
+{
+    Kind kind;
+    if (!RecentFiles::kindOf(path, &kind))
+        return false;
+    // The file opens only where its open command can be chosen now: the
+    // biorhythm menu is off while a system is open, the system menu while a
+    // system export runs.
+    if (menuCommandAvailable(kind == Kind::Biorhythm ? QStringLiteral("mnuApriBioritmo")
+                                                     : QStringLiteral("mnuApriSistema")))
+        return true;
+    QString text = tr("Il file %1 non può essere aperto in questo momento").arg(fileName(path));
+    text += kind == Kind::Biorhythm && bio().SystemOpen
+                ? tr(": con un sistema aperto i bioritmi si aggiungono dalla finestra del sistema.")
+                : QStringLiteral(".");
+    prompts().message(this, text, tr("Errore"));
+    return false;
 }
 
 bool MDIForm1::menuCommandAvailable(const QString &item) const
@@ -229,21 +248,8 @@ void MDIForm1::openDroppedFiles(const QStringList &paths)
     }
 
     const QString first = ofOurs.constFirst();
-    Kind kind;
-    RecentFiles::kindOf(first, &kind);
-    // The file opens only where its open command can be chosen now: the
-    // biorhythm menu is off while a system is open, the system menu while a
-    // system export runs.
-    const bool available = kind == Kind::Biorhythm ? menuCommandAvailable(QStringLiteral("mnuApriBioritmo"))
-                                                   : menuCommandAvailable(QStringLiteral("mnuApriSistema"));
-    if (!available) {
-        QString text = tr("Il file %1 non può essere aperto in questo momento").arg(fileName(first));
-        text += kind == Kind::Biorhythm && bio().SystemOpen
-                    ? tr(": con un sistema aperto i bioritmi si aggiungono dalla finestra del sistema.")
-                    : QStringLiteral(".");
-        prompts().message(this, text, tr("Errore"));
+    if (!openCommandAvailable(first))
         return;
-    }
     // The others in the order they were dropped.
     QStringList rest = paths;
     rest.removeOne(first);
@@ -252,6 +258,8 @@ void MDIForm1::openDroppedFiles(const QStringList &paths)
                           tr("Ondara apre un file alla volta e procede con %1. Non aperti: %2.")
                               .arg(fileName(first), nameList(rest)),
                           tr("Avviso"));
+    Kind kind;
+    RecentFiles::kindOf(first, &kind);
     if (kind == Kind::Biorhythm)
         openBiorhythmFrom(first);
     else

@@ -124,7 +124,9 @@ public:
     // before anything is asked. True when the file was opened.
     bool openBiorhythmFrom(const QString &path);
     bool openSystemFrom(const QString &path);
-    // The one of the two that the file's ending (.bio, .osy) calls for.
+    // The one of the two that the file's ending (.bio, .osy) calls for,
+    // while its open command can be chosen (otherwise a message says why):
+    // for a file handed to the program from outside.
     bool openDocument(const QString &path);
     // The "File recenti" submenus of "File bioritmi" and "File sistemi",
     // rebuilt from the stored lists (also each time one is shown).
@@ -264,6 +266,9 @@ private:
     void installDropTarget();
     // Whether the menu item can be chosen now: it and its menu are enabled.
     bool menuCommandAvailable(const QString &item) const;
+    // Whether the open command of the file's kind can be chosen now; when
+    // not, a message says so.
+    bool openCommandAvailable(const QString &path);
     QMenu *m_recentBiorhythms = nullptr;
     QMenu *m_recentSystems = nullptr;
 

@@ -466,6 +466,30 @@ private slots:
         }
     }
 
+    // A file handed over from outside opens by its ending, as its open
+    // command would, and only while that command can be chosen.
+    void openDocumentByEnding()
+    {
+        MDIForm1 *frame = start();
+        const QString bruno = savedBio(QStringLiteral("bruno.BIO"), QStringLiteral("Bruno"));
+        const QString system = savedSystem(QStringLiteral("gruppo.osy"));
+        QVERIFY(!frame->openDocument(env->writeFile(QStringLiteral("note.txt"), "testo")));
+        QVERIFY(env->prompts().shown().empty());
+        QVERIFY(frame->openDocument(system));
+        QVERIFY(bio().SystemOpen);
+        QVERIFY(!frame->openDocument(bruno));
+        QCOMPARE(bio().SystemCount, int16_t(1));
+        QCOMPARE(env->prompts().titles(), QStringList{QStringLiteral("Errore")});
+        // Opening a system over the open one asks to close it first.
+        env->prompts().clear();
+        env->prompts().answerNo();
+        QVERIFY(!frame->openDocument(system));
+        QCOMPARE(env->prompts().texts(),
+                 QStringList{QStringLiteral("Questo comporterà la chiusura del sistema aperto attualmente. Si "
+                                            "desidera continuare ugualmente?")});
+        QVERIFY(bio().SystemOpen);
+    }
+
     // A drag of anything but local files is refused as it enters.
     void onlyLocalFilesAreTaken()
     {
