@@ -133,9 +133,9 @@ public:
     QMenu *recentMenu(bool systems) const { return systems ? m_recentSystems : m_recentBiorhythms; }
     void rebuildRecentMenus();
     // Files dropped on the frame: the first that can be opened is opened as
-    // its open command would; the rest are named in a message. Runs after
-    // the drop has been answered, so the questions never hold up the
-    // program the files came from.
+    // its open command would; the rest are named in a message. The frame's
+    // drop target calls it once the drop has been answered, so the
+    // questions never hold up the program the files came from.
     void openDroppedFiles(const QStringList &paths);
 
     int LastAnswer = 0;
