@@ -385,7 +385,7 @@ private slots:
     void droppedFiles_data()
     {
         QTest::addColumn<QString>("target");   // "frame" or "area"
-        QTest::addColumn<QString>("before");   // "none", "bio" (Anna, modified) or "system"
+        QTest::addColumn<QString>("before");   // "none", "bio" (Anna, modified), "system" or "locked" (exporting)
         QTest::addColumn<QStringList>("files"); // names in the test folder
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("texts");
@@ -426,6 +426,9 @@ private slots:
             << QStringList{"Il file bruno.bio non può essere aperto in questo momento: con un sistema aperto i "
                            "bioritmi si aggiungono dalla finestra del sistema."}
             << "";
+        QTest::newRow("a system during a system export")
+            << "area" << "locked" << QStringList{"gruppo.osy"} << QStringList{}
+            << QStringList{"Il file gruppo.osy non può essere aperto in questo momento."} << "";
     }
 
     void droppedFiles()
@@ -443,8 +446,10 @@ private slots:
         QDir(env->folder()).mkdir(QStringLiteral("folder.bio"));
         if (before == QLatin1String("bio"))
             enter(frame);
-        else if (before == QLatin1String("system"))
+        else if (before == QLatin1String("system") || before == QLatin1String("locked"))
             frame->mnuNuovoSistema_Click();
+        if (before == QLatin1String("locked"))
+            Host::setSystemControlsEnabled(FProj::current(), false);
         for (const QString &a : answers)
             a == QLatin1String("yes") ? env->prompts().answerYes() : env->prompts().answerNo();
         QStringList paths;
@@ -462,7 +467,8 @@ private slots:
             QCOMPARE(RecentFiles::entries(RecentFiles::Kind::Biorhythm).value(0), env->path(QStringLiteral("bruno.bio")));
         } else {
             QCOMPARE(bio().PersonName, before == QLatin1String("bio") ? QStringLiteral("Anna") : QString());
-            QCOMPARE(bio().SystemOpen, before == QLatin1String("system"));
+            QCOMPARE(bio().SystemOpen, before == QLatin1String("system") || before == QLatin1String("locked"));
+            QVERIFY(bio().SystemFilePath.isEmpty());
         }
     }
 
