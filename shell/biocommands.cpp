@@ -14,6 +14,7 @@
 #include "platform/dialogparts.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
+#include "platform/recentfiles.h"
 #include "shell/fins.h"
 #include "system/fproj.h"
 #include "system/systemops.h"
@@ -100,8 +101,10 @@ bool MDIForm1::OpenBioFile(const QString &path)
 {
     if (const ReadResult read = ReadBioFile(path); read != ReadResult::Ok) {
         reportReadFailure(read, path, false);
+        RecentFiles::remove(RecentFiles::Kind::Biorhythm, path);
         return false;
     }
+    RecentFiles::add(RecentFiles::Kind::Biorhythm, path);
     if (!bio().SystemOpen)
         offerTodayAsCalcDate();
     ApplyNewBiorhythm();
@@ -126,6 +129,7 @@ bool MDIForm1::saveBio(const QString &path)
         prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
         return false;
     }
+    RecentFiles::add(RecentFiles::Kind::Biorhythm, path);
     prompts().message(this, tr("File salvato"), tr("Ok"));
     return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/windowroles.h"
 #include "shell/fins.h"
+#include "shell/standardkeys.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
 #include "views/fgrph.h"
@@ -66,6 +67,9 @@ MDIForm1::MDIForm1(QWidget *parent)
     buildToolbar();
     buildStatusBar();
     HelpKey::install(this);
+    buildRecentMenus();
+    installDropTarget();
+    StandardKeys::install(this);
 
     // The frame starts large enough for the four views side by side, within
     // the screen's free area.

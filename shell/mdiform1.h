@@ -41,7 +41,9 @@ class FStat;
 //                       CloseBiorhythm, OpenBioFile;
 //   systemcommands.cpp  the "File sistemi" commands, OpenSystemFile, exit;
 //   windowarrange.cpp   the window menu (tile, cascade, icons, window list)
-//                       and where new child windows are placed.
+//                       and where new child windows are placed;
+//   desktopfiles.cpp    the recent files, files dropped on the frame and
+//                       opening a given file as the open commands do.
 class MDIForm1 : public QMainWindow, public Host
 {
     Q_OBJECT
@@ -114,6 +116,27 @@ public:
     bool OpenBioFile(const QString &path);
     // Opens a system through the system window; false while there is none.
     bool OpenSystemFile(const QString &path);
+
+    // --- opening a given file (desktopfiles.cpp) --------------------------------
+    // "&Apri bioritmo" and "&Apri sistema" with the file given instead of
+    // chosen in the open dialog: the same closing questions, then the file.
+    // A file that is gone is reported (and taken off the recent files)
+    // before anything is asked. True when the file was opened.
+    bool openBiorhythmFrom(const QString &path);
+    bool openSystemFrom(const QString &path);
+    // The one of the two that the file's ending (.bio, .osy) calls for,
+    // while its open command can be chosen (otherwise a message says why):
+    // for a file handed to the program from outside.
+    bool openDocument(const QString &path);
+    // The "File recenti" submenus of "File bioritmi" and "File sistemi",
+    // rebuilt from the stored lists (also each time one is shown).
+    QMenu *recentMenu(bool systems) const { return systems ? m_recentSystems : m_recentBiorhythms; }
+    void rebuildRecentMenus();
+    // Files dropped on the frame: the first that can be opened is opened as
+    // its open command would; the rest are named in a message. The frame's
+    // drop target calls it once the drop has been answered, so the
+    // questions never hold up the program the files came from.
+    void openDroppedFiles(const QStringList &paths);
 
     int LastAnswer = 0;
 
@@ -237,6 +260,17 @@ private:
     std::array<QLabel *, 3> m_panels{};
     std::vector<std::pair<QString, QPixmap>> m_images;
     bool m_ended = false;
+
+    // Desktop conventions (desktopfiles.cpp): the recent files and drops.
+    void buildRecentMenus();
+    void installDropTarget();
+    // Whether the menu item can be chosen now: it and its menu are enabled.
+    bool menuCommandAvailable(const QString &item) const;
+    // Whether the open command of the file's kind can be chosen now; when
+    // not, a message says so.
+    bool openCommandAvailable(const QString &path);
+    QMenu *m_recentBiorhythms = nullptr;
+    QMenu *m_recentSystems = nullptr;
 
     // The shared instances, by id (the system window keeps its own).
     std::array<QPointer<QWidget>, WindowTable::SharedCount> m_shared;

@@ -10,6 +10,7 @@
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
+#include "platform/recentfiles.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
 #include "system/systemops.h"
@@ -105,8 +106,10 @@ bool MDIForm1::OpenSystemFile(const QString &path)
 {
     if (const ReadResult read = ReadSystemFile(path); read != ReadResult::Ok) {
         reportReadFailure(read, path, true);
+        RecentFiles::remove(RecentFiles::Kind::System, path);
         return false;
     }
+    RecentFiles::add(RecentFiles::Kind::System, path);
     offerTodayAsCalcDate();
     bio().SystemFilePath = path;
     FProj *w = systemWindow(true);

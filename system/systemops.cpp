@@ -5,6 +5,7 @@
 #include "platform/childwindow.h"
 #include "platform/host.h"
 #include "platform/prompts.h"
+#include "platform/recentfiles.h"
 #include "system/fproj.h"
 #include "views/fgropt.h"
 #include "views/fgrsetopt.h"
@@ -76,6 +77,7 @@ bool writeSystem(QWidget *parent, const QString &path, const QString &success)
                           QObject::tr("Errore"));
         return false;
     }
+    RecentFiles::add(RecentFiles::Kind::System, path);
     prompts().message(parent, success, QObject::tr("Ok"));
     return true;
 }

@@ -1006,7 +1006,8 @@ void TestCli::menuItem()
     const QList<QAction *> actions = frame->menu(QStringLiteral("mnuBioritmi"))->actions();
     const qsizetype at = actions.indexOf(frame->menuItem(QStringLiteral("mnuEsporta")));
     QCOMPARE(actions.indexOf(item), at + 1);
-    QCOMPARE(actions.size(), 21);
+    // The documented items, this one and the "File recenti" submenu.
+    QCOMPARE(actions.size(), 22);
     QCOMPARE(actions.at(at + 2)->objectName(), QStringLiteral("mnusep6"));
 
     const auto sameAsExport = [&] {
