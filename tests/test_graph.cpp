@@ -1028,6 +1028,17 @@ void TestGraph::dragMovesThePeriod()
                           QStringLiteral("Media: %1").arg(ScaledValue(CycleAverage(calcDay - 23)))}));
     // The calculation-date line moved with its day.
     const QImage moved = w->Picture1->image();
+    // The days kept from before the move draw what all days computed afresh draw.
+    PictureBox fresh;
+    fresh.setBounds(0, 0, w->Picture1->width(), w->Picture1->height());
+    fresh.setBackColor(w->Picture1->BackColor);
+    fresh.setDrawFont(w->Picture1->drawFont());
+    CurveGraphOptions options;
+    options.visible = bio().CurveVisible;
+    options.firstDate = serialFromDate(Calc.addDays(-23));
+    DrawCurveGraph(&fresh, w->graphGeometry(), options,
+                   curveDays(PersonCurves(calcDay - 23), w->graphGeometry().N));
+    QCOMPARE(fresh.image(), moved);
     QCOMPARE(moved.pixel(g.L + 23 * g.S, g.M - g.A / 2), Black);
     QVERIFY(moved.pixel(g.L + 20 * g.S, g.M - g.A / 2) != Black);
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -537,7 +538,25 @@ void FGrph::DrawGraph()
     options.indexPosition = m_localIndexPosition;
     options.firstDate = m_calcDate - m_geometry.N + m_geometry.pan;
     const int32_t first = firstDrawnDay();
-    if (m_days.empty() || m_daysFrom != first || m_days.size() != size_t(2 * m_geometry.N + 1)) {
+    const size_t count = size_t(2 * m_geometry.N + 1);
+    const int64_t moved = int64_t(first) - m_daysFrom;
+    if (m_days.size() == count && moved != 0 && m_view->pan() != 0 && std::abs(moved) < int64_t(count)) {
+        // A period moved by a drag keeps the values of the days it still
+        // shows and computes the others. They may differ from the stepping
+        // of a new first day in the last bits; back around the calculation
+        // date every value is computed again, for the window's own picture.
+        const CurveSource values = PersonCurves(first);
+        if (moved > 0) {
+            std::move(m_days.begin() + moved, m_days.end(), m_days.begin());
+            for (size_t i = count - size_t(moved); i < count; ++i)
+                m_days[i] = values(int(i));
+        } else {
+            std::move_backward(m_days.begin(), m_days.end() + moved, m_days.end());
+            for (size_t i = 0; i < size_t(-moved); ++i)
+                m_days[i] = values(int(i));
+        }
+        m_daysFrom = first;
+    } else if (m_days.empty() || m_daysFrom != first || m_days.size() != count) {
         m_days = curveDays(PersonCurves(first), m_geometry.N);
         m_daysFrom = first;
     }
