@@ -1745,12 +1745,28 @@ void TestSystem::screenshots()
     sys->Command[4]->click();
     for (QMdiSubWindow *f : main->mdiArea()->subWindowList()) {
         const QString name = f->widget()->objectName();
-        if (name == QLatin1String("FGrphMed"))
+        if (name == QLatin1String("FGrphMed")) {
             save(f->widget(), QStringLiteral("system-graph.png"));
+            // Zoomed out by two notches and dragged ten days into the future.
+            auto *graph = static_cast<FGrphMed *>(f->widget());
+            graph->view()->zoomOut();
+            graph->view()->zoomOut();
+            graph->view()->moveTo(10);
+            save(graph, QStringLiteral("system-graph-zoomed.png"));
+            graph->view()->goHome();
+        }
         else if (name == QLatin1String("FStatMed"))
             save(f->widget(), QStringLiteral("system-stat.png"));
         else if (name == QLatin1String("FPrevMed"))
             save(f->widget(), QStringLiteral("system-forecast.png"));
+    }
+    sys->TreeView1_NodeClick(viewNode(sys, QStringLiteral("Anna Rossi"), 0));
+    if (FGrph *graph = windowsOf<FGrph>(main).value(0)) {
+        // Zoomed out by three notches, the period moved a month into the past.
+        for (int i = 0; i < 3; ++i)
+            graph->view()->zoomOut();
+        graph->view()->moveTo(-30);
+        save(graph, QStringLiteral("graph-zoomed.png"));
     }
     sys->TreeView1_NodeClick(viewNode(sys, QStringLiteral("Anna Rossi"), 3));
     save(windowsOf<FPrev>(main).constFirst(), QStringLiteral("member-forecast.png"));

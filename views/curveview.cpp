@@ -118,7 +118,9 @@ void CurveView::moveTo(int pan)
 bool CurveView::handleKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)) {
+    // "+" takes Shift on many keyboards.
+    const bool plus = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal;
+    if (plus && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier) {
         zoomIn();
         return true;
     }
