@@ -14,6 +14,7 @@
 #include "core/dates.h"
 #include "platform/colors.h"
 #include "platform/picturebox.h"
+#include "views/curveview.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fgrsetopt.h" // fgrphset.h needs the complete type
@@ -473,6 +474,26 @@ int main(int argc, char **argv)
             // Pixels where the window's picture and the reference differ: 0.
             state.counters["diff_px"] = gc->differing;
         })->Unit(benchmark::kMillisecond);
+        // Dragging: each redraw shows the period a day further; the reference
+        // computes the values of all its days again.
+        benchmark::RegisterBenchmark(("Graph/FGrphMoved/" + gc->name).c_str(), [gc](benchmark::State &state) {
+            setPerson(gc->halfSpan - 20);
+            int pan = 0;
+            for (auto _ : state)
+                gc->window->view()->moveTo(++pan);
+            gc->window->view()->moveTo(0);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Graph/ReferenceMoved/" + gc->name).c_str(), [gc](benchmark::State &state) {
+            setPerson(gc->halfSpan - 20);
+            int pan = 0;
+            for (auto _ : state) {
+                ++pan;
+                gc->days = referenceDays(gc->firstDay + pan, gc->geometry.N);
+                drawReferenceGraph(*gc);
+                benchmark::DoNotOptimize(gc->reference.constBits());
+            }
+            gc->days = referenceDays(gc->firstDay, gc->geometry.N);
+        })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Graph/OldEveryLine/" + gc->name).c_str(), [gc](benchmark::State &state) {
             setPerson(gc->halfSpan - 20);
             for (auto _ : state) {
@@ -532,6 +553,15 @@ int main(int argc, char **argv)
             std::printf(" %15.3f %10.2f %12d\n", old, window / old, c->differingOld);
         else
             std::printf("\n");
+    }
+    std::printf("\nmoved by a day (a drag): the values of the shown days computed again at each redraw\n");
+    std::printf("%-28s %11s %13s %8s\n", "case", "window ms", "reference ms", "ratio");
+    for (const auto &c : graphs) {
+        const double window = at("Graph/FGrphMoved/" + c->name);
+        const double reference = at("Graph/ReferenceMoved/" + c->name);
+        if (window > 0 && reference > 0)
+            std::printf("%-28s %11.3f %13.3f %8.2f\n", ("Graph/" + c->name).c_str(), window, reference,
+                        window / reference);
     }
     for (const auto &c : weeks) {
         const double window = at("Week/FGrphSet/" + c->name);

@@ -311,6 +311,8 @@ void FEspBio::exportGraph()
         ChildWindow::moveOuter(graph, QPoint(0, 0));
         ChildWindow::setOuterSize(graph, QSize(Twips::toPixelsX(m_imageWidth), Twips::toPixelsY(m_imageHeight)));
         graph->SetCuEncI(exportType() == ExportNames::WebPage);
+        // The picture shows the window's own days, however it was zoomed or moved.
+        graph->resetView();
         graph->Aggiorna();
         letEventsRun();
     }

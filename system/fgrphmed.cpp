@@ -2,10 +2,14 @@
 
 #include "core/biostate.h"
 #include "core/cyclemath.h"
+#include "core/dates.h"
 #include "core/systemmath.h"
 #include "platform/childwindow.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
+#include "views/curveview.h"
+
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -21,6 +25,11 @@ FGrphMed::FGrphMed(QWidget *parent)
     Picture->setDrawFont(Twips::layoutFont());
     const BiorhythmState &s = bio();
     HalfSpan = s.DaysAround + s.GraphSpan;
+    m_view = new CurveView(Picture, [this] { return m_geometry; }, this);
+    m_view->setHome(std::max(HalfSpan, 1), s.CalcDate);
+    m_view->toolTipText = [this](int j) { return dayText(j); };
+    connect(m_view, &CurveView::changed, this, &FGrphMed::Form_Resize);
+    setFocusPolicy(Qt::StrongFocus);
     resize(sizeHint());
 }
 
@@ -53,8 +62,9 @@ void FGrphMed::Form_Resize()
     // then the days fill the client width exactly, as in the graph window.
     const CurveGeometry g = CurveGeometry::forOuterSize(
         outer.width() * Twips::perPixelX(), outer.height() * Twips::perPixelY(), Twips::perPixelX(),
-        Twips::perPixelY(), std::max(HalfSpan, 1), width());
+        Twips::perPixelY(), m_view->halfSpan(), width());
     m_geometry = g;
+    m_geometry.pan = m_view->pan();
     Aggiorna();
 }
 
@@ -62,7 +72,7 @@ void FGrphMed::Aggiorna()
 {
     const BiorhythmState &s = bio();
     const CurveGeometry &g = m_geometry;
-    MemberDays = SystemDayCounts(s, -g.N);
+    MemberDays = SystemDayCounts(s, -g.N + g.pan);
     if (g.A <= 0) {
         // Too low for a positive amplitude: nothing to draw.
         Picture->Cls();
@@ -72,7 +82,7 @@ void FGrphMed::Aggiorna()
     CurveGraphOptions options;
     options.colors = {s.CurveColors[0], s.CurveColors[1], s.CurveColors[2], s.CurveColors[3]};
     options.indexPosition = s.IndexPosition;
-    options.firstDate = s.CalcDate - g.N;
+    options.firstDate = s.CalcDate - g.N + g.pan;
     if (MemberDays.empty()) {
         // No members left: the grid alone.
         options.visible = {false, false, false, false, false};
@@ -89,4 +99,40 @@ void FGrphMed::Aggiorna()
     }
     DrawCurveGraph(Picture, g, options, m_series);
     m_drawn = true;
+}
+
+void FGrphMed::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_view->handleKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+QString FGrphMed::dayToolTip(int x) const
+{
+    const int j = m_geometry.dayAt(x);
+    return j < 0 ? QString() : dayText(j);
+}
+
+// The means over the members of the last redraw, each value of the day as
+// the curves draw it.
+QString FGrphMed::dayText(int j) const
+{
+    if (MemberDays.empty())
+        return {};
+    const auto mean = [&](auto value) {
+        double sum = 0;
+        for (int32_t d : MemberDays)
+            sum += value(d + j);
+        return ScaledValue(sum / double(MemberDays.size()));
+    };
+    const auto cycle = [](int period) { return [period](int32_t d) { return CycleValue(period, d); }; };
+    const CurveGeometry &g = m_geometry;
+    const QStringList lines{
+        tr("Giorno ") + shortDate(bio().CalcDate - g.N + g.pan + j),
+        tr("Fisico: ") + QString::number(mean(cycle(PeriodPhysical))),
+        tr("Emotivo: ") + QString::number(mean(cycle(PeriodEmotional))),
+        tr("Intellettivo: ") + QString::number(mean(cycle(PeriodIntellectual))),
+        tr("Media: ") + QString::number(mean([](int32_t d) { return CycleAverage(d); })),
+    };
+    return lines.join(QLatin1Char('\n'));
 }

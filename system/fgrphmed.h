@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class CurveView;
 class PictureBox;
 
 // The system average graph: for each day around the calculation date, the
@@ -32,6 +33,12 @@ public:
     const CurveGeometry &graphGeometry() const { return m_geometry; }
     const std::vector<int32_t> &memberDays() const { return MemberDays; }
     int halfSpan() const { return HalfSpan; }
+    // The days shown, zoomed and moved as in the graph window; never written
+    // anywhere.
+    CurveView *view() const { return m_view; }
+    // The members' mean values of the shown day at x, as the graph window's
+    // menu writes a person's; empty off the plot or without members.
+    QString dayToolTip(int x) const;
     // Whether the last redraw drew the graph (false for a window too low).
     bool drawn() const { return m_drawn; }
 
@@ -40,6 +47,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int HalfSpan = 1;
@@ -51,4 +59,6 @@ private:
     std::vector<int32_t> m_seriesDays;
     int m_seriesN = 0;
     bool m_drawn = false;
+    CurveView *m_view = nullptr;
+    QString dayText(int j) const;
 };

@@ -7,6 +7,7 @@
 #include "platform/osservices.h"
 #include "platform/picturebox.h"
 #include "shell/mdiform1.h"
+#include "views/curveview.h"
 #include "views/fgropt.h"
 #include "views/fgrph.h"
 
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +26,8 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -108,6 +113,46 @@ QList<QPair<int, QRgb>> linesOnRow(const QImage &image, int y)
     return lines;
 }
 
+void wheel(QWidget *picture, int delta)
+{
+    const QPoint at(picture->width() / 2, picture->height() / 2);
+    QWheelEvent event(QPointF(at), QPointF(picture->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture, &event);
+}
+
+void mouse(QWidget *picture, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    const QPoint at(x, picture->height() / 2);
+    QMouseEvent event(type, QPointF(at), QPointF(picture->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(picture, &event);
+}
+
+// A left-button drag from x to x + dx.
+void drag(QWidget *picture, int x, int dx)
+{
+    mouse(picture, QEvent::MouseButtonPress, x, Qt::LeftButton, Qt::LeftButton);
+    mouse(picture, QEvent::MouseMove, x + dx / 2, Qt::NoButton, Qt::LeftButton);
+    mouse(picture, QEvent::MouseMove, x + dx, Qt::NoButton, Qt::LeftButton);
+    mouse(picture, QEvent::MouseButtonRelease, x + dx, Qt::LeftButton, Qt::NoButton);
+}
+
+void key(QWidget *window, int code, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, code, modifiers);
+    QApplication::sendEvent(window, &event);
+}
+
+// The tool tip the picture shows when the pointer rests at x.
+QString toolTipAt(QWidget *picture, int x)
+{
+    QToolTip::hideText();
+    const QPoint at(x, picture->height() / 2);
+    QHelpEvent event(QEvent::ToolTip, at, picture->mapToGlobal(at));
+    QApplication::sendEvent(picture, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 } // namespace
 
 class TestGraph : public QObject
@@ -136,6 +181,14 @@ private slots:
     void setCuEncIKeepsCheck5();
     void largerDaysAround();
     void optionsDialogOfTheWindow();
+
+    void zoom_data();
+    void zoom();
+    void zoomLimits();
+    void dragMovesThePeriod();
+    void homeRedrawsTheSamePicture();
+    void dayToolTip();
+    void zoomConfirmedInTheOptions();
 
     void daysAroundParsing_data();
     void daysAroundParsing();
@@ -866,6 +919,242 @@ void TestGraph::positionOutsideTheList()
     QCOMPARE(dialog->Combo1->currentIndex(), 0);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(bio().IndexPosition, uint8_t(0));
+}
+
+// --- zoom and move -------------------------------------------------------------
+
+void TestGraph::zoom_data()
+{
+    QTest::addColumn<QString>("steps"); // w/W: a wheel notch in/out, h: half a notch, +/-: Ctrl keys
+    QTest::addColumn<int>("halfSpan");
+    QTest::newRow("one notch in") << "w" << 16;
+    QTest::newRow("one notch out") << "W" << 25;
+    QTest::newRow("two half notches") << "hh" << 16;
+    QTest::newRow("half a notch") << "h" << 20;
+    QTest::newRow("Ctrl +") << "+" << 16;
+    QTest::newRow("Ctrl -") << "--" << 31;
+    QTest::newRow("in and back out") << "www+WWWW" << 20;
+    QTest::newRow("down to one day") << "wwwwwwwwww" << 1;
+}
+
+void TestGraph::zoom()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, halfSpan);
+    FGrph *w = openGraph();
+    bio().BioModified = false;
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'w': wheel(w->Picture1, 120); break;
+        case 'W': wheel(w->Picture1, -120); break;
+        case 'h': wheel(w->Picture1, 60); break;
+        case '+': key(w->Picture1, Qt::Key_Plus, Qt::ControlModifier); break;
+        case '-': key(w->Picture1, Qt::Key_Minus, Qt::ControlModifier); break;
+        }
+    }
+    QCOMPARE(w->graphGeometry().N, halfSpan);
+    QCOMPARE(w->graphGeometry().calcIndex(), halfSpan);
+    QCOMPARE(w->firstDrawnDay(), DayCount(bio().BirthDate, serialFromDate(Calc.addDays(-halfSpan))));
+    QCOMPARE(w->Text1->text(), longDate(serialFromDate(Calc)));
+    QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-halfSpan))));
+    QCOMPARE(w->Text3->text(), longDate(serialFromDate(Calc.addDays(halfSpan))));
+    // The first and the central day under the pointer, as the menu shows them.
+    const FGrph::Geometry &g = w->graphGeometry();
+    QCOMPARE(w->popUpCaptions(RoundHalfEven(g.x(0) + g.S / 4) + 1).first(),
+             QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc.addDays(-halfSpan))));
+    QCOMPARE(w->popUpCaptions(RoundHalfEven(g.x(g.N))).first(),
+             QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc)));
+    // Looking changes nothing of the biorhythm.
+    QCOMPARE(bio().DaysAround, int16_t(0));
+    QCOMPARE(bio().CalcDate, serialFromDate(Calc));
+    QVERIFY(!bio().BioModified);
+}
+
+void TestGraph::zoomLimits()
+{
+    FGrph *w = openGraph();
+    for (int i = 0; i < 30; ++i)
+        wheel(w->Picture1, 120);
+    QCOMPARE(w->graphGeometry().N, 1);
+    for (int i = 0; i < 80; ++i)
+        wheel(w->Picture1, -120);
+    // The most the options accept: 32767 + 20 days on each side.
+    QCOMPARE(w->graphGeometry().N, 32787);
+    QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-32787))));
+    const QImage picture = w->Picture1->image();
+    // The calculation-date line is still drawn in the middle, with the plot
+    // within the picture.
+    const FGrph::Geometry &g = w->graphGeometry();
+    QVERIFY(g.right() <= w->Picture1->width() - 1);
+    QCOMPARE(picture.pixel(RoundHalfEven(g.x(g.N)), g.M - g.A / 2), Black);
+    key(w->Picture1, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(w->graphGeometry().N, 32787);
+
+    // A window opened with the largest days around cannot zoom out further,
+    // and one with a single day cannot zoom in.
+    for (const int16_t daysAround : {int16_t(32767), int16_t(-19)}) {
+        bio().DaysAround = daysAround;
+        FGrph *other = openGraph();
+        const int n = daysAround + 20;
+        wheel(other->Picture1, n == 1 ? 120 : -120);
+        QCOMPARE(other->graphGeometry().N, n);
+        wheel(other->Picture1, n == 1 ? -120 : 120);
+        QVERIFY(other->graphGeometry().N != n);
+    }
+}
+
+void TestGraph::dragMovesThePeriod()
+{
+    FGrph *w = openGraph();
+    bio().BioModified = false;
+    const WholeGeometry g = whole(w->graphGeometry());
+    QVERIFY(g.S >= 4);
+    const int32_t calcDay = DayCount(bio().BirthDate, serialFromDate(Calc));
+
+    // Three days to the right: the period shows three days earlier.
+    drag(w->Picture1, g.L + 10 * g.S, 3 * g.S);
+    QCOMPARE(w->view()->pan(), -3);
+    QCOMPARE(w->graphGeometry().calcIndex(), 23);
+    QCOMPARE(w->firstDrawnDay(), calcDay - 23);
+    QCOMPARE(w->Text1->text(), longDate(serialFromDate(Calc)));
+    QCOMPARE(w->Text2->text(), longDate(serialFromDate(Calc.addDays(-23))));
+    QCOMPARE(w->Text3->text(), longDate(serialFromDate(Calc.addDays(17))));
+    // The right click shows the day under the pointer in the moved period.
+    QCOMPARE(w->popUpCaptions(g.L + 1),
+             QStringList({QStringLiteral("Giorno ") + shortDate(serialFromDate(Calc.addDays(-23))),
+                          QStringLiteral("Fisico: %1").arg(ScaledValue(CycleValue(23, calcDay - 23))),
+                          QStringLiteral("Emotivo: %1").arg(ScaledValue(CycleValue(28, calcDay - 23))),
+                          QStringLiteral("Intellettivo: %1").arg(ScaledValue(CycleValue(33, calcDay - 23))),
+                          QStringLiteral("Media: %1").arg(ScaledValue(CycleAverage(calcDay - 23)))}));
+    // The calculation-date line moved with its day.
+    const QImage moved = w->Picture1->image();
+    // The days kept from before the move draw what all days computed afresh draw.
+    PictureBox fresh;
+    fresh.setBounds(0, 0, w->Picture1->width(), w->Picture1->height());
+    fresh.setBackColor(w->Picture1->BackColor);
+    fresh.setDrawFont(w->Picture1->drawFont());
+    CurveGraphOptions options;
+    options.visible = bio().CurveVisible;
+    options.firstDate = serialFromDate(Calc.addDays(-23));
+    DrawCurveGraph(&fresh, w->graphGeometry(), options,
+                   curveDays(PersonCurves(calcDay - 23), w->graphGeometry().N));
+    QCOMPARE(fresh.image(), moved);
+    QCOMPARE(moved.pixel(g.L + 23 * g.S, g.M - g.A / 2), Black);
+    QVERIFY(moved.pixel(g.L + 20 * g.S, g.M - g.A / 2) != Black);
+
+    // Far into the future: the calculation date leaves the picture, no line
+    // is black but the outer two.
+    drag(w->Picture1, g.L + 30 * g.S, -30 * g.S);
+    QCOMPARE(w->view()->pan(), 27);
+    QCOMPARE(w->graphGeometry().calcIndex(), -7);
+    bio().CurveVisible = {false, false, false, false, false};
+    for (QCheckBox *box : {w->Check1, w->Check2, w->Check3, w->Check4, w->Check5})
+        box->setChecked(false);
+    w->Aggiorna();
+    const auto lines = linesOnRow(w->Picture1->image(), g.M - g.A / 2);
+    QCOMPARE(lines.size(), 41);
+    QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const auto &l) { return l.second == Black; }), 0);
+
+    // A double click, and Home, bring the period back.
+    QTest::mouseDClick(w->Picture1, Qt::LeftButton, {}, QPoint(g.L + 5 * g.S, g.M));
+    QCOMPARE(w->view()->pan(), 0);
+    QCOMPARE(w->firstDrawnDay(), calcDay - 20);
+    wheel(w->Picture1, 120);
+    drag(w->Picture1, g.L + 5 * g.S, 40);
+    QVERIFY(!w->view()->atHome());
+    key(w->Picture1, Qt::Key_Home, Qt::NoModifier);
+    QVERIFY(w->view()->atHome());
+    QCOMPARE(w->graphGeometry().N, 20);
+    QCOMPARE(bio().CalcDate, serialFromDate(Calc));
+    QVERIFY(!bio().BioModified);
+}
+
+void TestGraph::homeRedrawsTheSamePicture()
+{
+    for (const bool bars : {false, true}) {
+        bio().CurveVisible[4] = bars;
+        FGrph *w = openGraph();
+        const QImage documented = w->Picture1->image();
+        const WholeGeometry g = whole(w->graphGeometry());
+        QCOMPARE(g.N, 20);
+        wheel(w->Picture1, -360);
+        drag(w->Picture1, 100, 57);
+        QVERIFY(w->Picture1->image() != documented);
+        key(w->Picture1, Qt::Key_Home, Qt::NoModifier);
+        QCOMPARE(w->Picture1->image(), documented);
+        // Zooming out and back in is the documented picture too.
+        wheel(w->Picture1, -120);
+        wheel(w->Picture1, 120);
+        QCOMPARE(w->Picture1->image(), documented);
+        // The export pictures the window's own days however it was left.
+        wheel(w->Picture1, 240);
+        w->resetView();
+        w->Aggiorna();
+        QCOMPARE(w->Picture1->image(), documented);
+        ChildWindow::close(w);
+    }
+}
+
+void TestGraph::dayToolTip()
+{
+    FGrph *w = openGraph();
+    const auto check = [w] {
+        const FGrph::Geometry &g = w->graphGeometry();
+        for (int i : {0, 1, g.N, 2 * g.N - 1, 2 * g.N}) {
+            const int x = std::clamp(RoundHalfEven(g.x(i)), g.L + 1, int(g.right()) - 1);
+            const QStringList captions = w->popUpCaptions(x);
+            QCOMPARE(captions.size(), 5);
+            QCOMPARE(w->dayToolTip(x), captions.join(QLatin1Char('\n')));
+            QCOMPARE(toolTipAt(w->Picture1, x), captions.join(QLatin1Char('\n')));
+        }
+    };
+    check();
+    wheel(w->Picture1, -480);
+    drag(w->Picture1, 200, -90);
+    QVERIFY(w->view()->pan() > 0);
+    check();
+    // Off the plot the picture's own tip.
+    QCOMPARE(w->dayToolTip(w->graphGeometry().L), QString());
+    QCOMPARE(toolTipAt(w->Picture1, 1), QStringLiteral("Finestra del grafico"));
+    QCOMPARE(w->Picture1->toolTip(), QStringLiteral("Finestra del grafico"));
+}
+
+void TestGraph::zoomConfirmedInTheOptions()
+{
+    FGrph *w = openGraph();
+    bio().BioModified = false;
+    wheel(w->Picture1, 120);
+    drag(w->Picture1, 100, -40);
+    const int pan = w->view()->pan();
+    QVERIFY(pan > 0);
+
+    // The dialog proposes the zoomed days; cancelled, nothing is kept anywhere.
+    w->SetOptions();
+    QCOMPARE(w->options()->Text1->text(), QStringLiteral("16"));
+    QTest::mouseClick(w->options()->Command2, Qt::LeftButton);
+    QVERIFY(!w->options());
+    QCOMPARE(bio().DaysAround, int16_t(0));
+    QVERIFY(!bio().BioModified);
+    QCOMPARE(w->graphGeometry().N, 16);
+    key(w->Picture1, Qt::Key_Home, Qt::NoModifier);
+    QCOMPARE(w->graphGeometry().N, 20);
+
+    // Confirmed, the zoomed days become the window's own and the options'.
+    wheel(w->Picture1, 120);
+    drag(w->Picture1, 100, -40);
+    w->SetOptions();
+    QCOMPARE(w->options()->Text1->text(), QStringLiteral("16"));
+    QTest::mouseClick(w->options()->Command1, Qt::LeftButton);
+    QCOMPARE(bio().DaysAround, int16_t(-4));
+    QVERIFY(bio().BioModified);
+    QCOMPARE(w->view()->home(), 16);
+    QCOMPARE(w->view()->pan(), pan);
+    key(w->Picture1, Qt::Key_Home, Qt::NoModifier);
+    QCOMPARE(w->graphGeometry().N, 16);
+    QCOMPARE(w->firstDrawnDay(), DayCount(bio().BirthDate, serialFromDate(Calc.addDays(-16))));
+    // At home the dialog proposes the window's own value.
+    w->SetOptions();
+    QCOMPARE(w->options()->Text1->text(), QStringLiteral("16"));
 }
 
 QTEST_MAIN(TestGraph)

@@ -19,6 +19,7 @@
 #include "system/fgrphmed.h"
 #include "system/fstatmed.h"
 #include "views/curvegraph.h"
+#include "views/curveview.h"
 #include "core/systemmath.h"
 #include "system/fproj.h"
 #include "platform/picturebox.h"
@@ -38,6 +39,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -47,6 +50,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -139,6 +144,7 @@ private slots:
     void graphOneMemberAgainstSingle();
     void graphHalfPeriodApart();
     void graphWithoutMembersAndTooLow();
+    void graphZoomAndMove();
     void graphDayWidthFits_data();
     void graphDayWidthFits();
     void graphResizeAndBack();
@@ -1536,6 +1542,85 @@ void TestSystem::graphWithoutMembersAndTooLow()
     QCOMPARE(countColour(img, qRgb(0, 0, 0)), 0);
 }
 
+void TestSystem::graphZoomAndMove()
+{
+    FProj *sys = openSystem();
+    const std::vector<DaySerial> births{serial(1981, 12, 25), serial(1975, 3, 2), serial(2001, 8, 19)};
+    for (size_t i = 0; i < births.size(); ++i)
+        add(sys, QString(QChar('A' + int(i))), births[i]);
+    bio().BioModified = false;
+    const DaySerial calc = bio().CalcDate;
+    FGrphMed *w = openGraph(m_env->mainWindow());
+    ChildWindow::setOuterSize(w, QSize(700, 400));
+    const QImage documented = w->Picture->image();
+    const auto firstDays = [&](int offset) {
+        std::vector<int32_t> days;
+        for (DaySerial b : births)
+            days.push_back(DayCount(b, calc + offset));
+        return days;
+    };
+    const auto send = [w](QEvent &&event) { QApplication::sendEvent(w->Picture, &event); };
+    const QPoint middle(w->Picture->width() / 2, w->Picture->height() / 2);
+
+    // A notch in: 16 days on each side.
+    send(QWheelEvent(QPointF(middle), QPointF(w->Picture->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    QCOMPARE(w->graphGeometry().N, 16);
+    QCOMPARE(w->memberDays(), firstDays(-16));
+    QCOMPARE(w->halfSpan(), 20);
+
+    // Dragged five days to the left: the period lies five days later.
+    const CurveGeometry g = w->graphGeometry();
+    const int from = RoundHalfEven(g.x(20));
+    const int to = RoundHalfEven(g.x(15));
+    const auto mouse = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPoint at(x, middle.y());
+        send(QMouseEvent(type, QPointF(at), QPointF(w->Picture->mapToGlobal(at)), button, held, Qt::NoModifier));
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(w->view()->pan(), 5);
+    QCOMPARE(w->graphGeometry().calcIndex(), 11);
+    QCOMPARE(w->memberDays(), firstDays(-11));
+
+    // The tool tip of a day: the members' means, as the state of a system
+    // takes them, written as the graph window's menu writes a person's.
+    const int day = 7;
+    const int32_t offset = -16 + 5 + day;
+    const auto mean = [&](auto value) {
+        return ScaledValue(SystemMean(bio(), offset, value));
+    };
+    const QString expected = QStringList{
+        QStringLiteral("Giorno ") + shortDate(calc + offset),
+        QStringLiteral("Fisico: %1").arg(mean([](int32_t d) { return CycleValue(23, d); })),
+        QStringLiteral("Emotivo: %1").arg(mean([](int32_t d) { return CycleValue(28, d); })),
+        QStringLiteral("Intellettivo: %1").arg(mean([](int32_t d) { return CycleValue(33, d); })),
+        QStringLiteral("Media: %1").arg(mean([](int32_t d) { return CycleAverage(d); })),
+    }.join(QLatin1Char('\n'));
+    const int x = RoundHalfEven(w->graphGeometry().x(day));
+    QCOMPARE(w->dayToolTip(x), expected);
+    const QPoint at(x, middle.y());
+    send(QHelpEvent(QEvent::ToolTip, at, w->Picture->mapToGlobal(at)));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), expected);
+    QToolTip::hideText();
+
+    // Ctrl + "-" zooms out, Home brings back the documented picture.
+    QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier);
+    QApplication::sendEvent(w, &minus);
+    QCOMPARE(w->graphGeometry().N, 20);
+    QCOMPARE(w->view()->pan(), 5);
+    QVERIFY(w->Picture->image() != documented);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(w, &home);
+    QCOMPARE(w->memberDays(), firstDays(-20));
+    QCOMPARE(w->Picture->image(), documented);
+    QCOMPARE(bio().CalcDate, calc);
+    QCOMPARE(bio().DaysAround, int16_t(0));
+    QVERIFY(!bio().BioModified);
+}
+
 void TestSystem::graphDayWidthFits_data()
 {
     QTest::addColumn<int>("daysAround");
@@ -1957,12 +2042,28 @@ void TestSystem::screenshots()
     sys->Command[4]->click();
     for (QMdiSubWindow *f : main->mdiArea()->subWindowList()) {
         const QString name = f->widget()->objectName();
-        if (name == QLatin1String("FGrphMed"))
+        if (name == QLatin1String("FGrphMed")) {
             save(f->widget(), QStringLiteral("system-graph.png"));
+            // Zoomed out by two notches and dragged ten days into the future.
+            auto *graph = static_cast<FGrphMed *>(f->widget());
+            graph->view()->zoomOut();
+            graph->view()->zoomOut();
+            graph->view()->moveTo(10);
+            save(graph, QStringLiteral("system-graph-zoomed.png"));
+            graph->view()->goHome();
+        }
         else if (name == QLatin1String("FStatMed"))
             save(f->widget(), QStringLiteral("system-stat.png"));
         else if (name == QLatin1String("FPrevMed"))
             save(f->widget(), QStringLiteral("system-forecast.png"));
+    }
+    sys->TreeView1_NodeClick(viewNode(sys, QStringLiteral("Anna Rossi"), 0));
+    if (FGrph *graph = windowsOf<FGrph>(main).value(0)) {
+        // Zoomed out by three notches, the period moved a month into the past.
+        for (int i = 0; i < 3; ++i)
+            graph->view()->zoomOut();
+        graph->view()->moveTo(-30);
+        save(graph, QStringLiteral("graph-zoomed.png"));
     }
     sys->TreeView1_NodeClick(viewNode(sys, QStringLiteral("Anna Rossi"), 3));
     save(windowsOf<FPrev>(main).constFirst(), QStringLiteral("member-forecast.png"));

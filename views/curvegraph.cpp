@@ -247,7 +247,7 @@ void Painter::grid()
     const QString widest = QStringLiteral("00");
     const CurveGridSteps steps = curveGridSteps(g, p->TextWidth(widest));
     // Thinned lines and labels keep the calculation date on their step.
-    const auto onStep = [&](int i, int step) { return (i - g.N) % step == 0; };
+    const auto onStep = [&](int i, int step) { return (i - g.calcIndex()) % step == 0; };
 
     p->ForeColor = GridColor;
     p->DrawWidth = 1;
@@ -280,8 +280,10 @@ void Painter::grid()
     }
 
     p->DrawWidth = 2;
-    const int calcX = column(g.N);
-    p->Line(calcX, bottom, calcX, top, Qt::black);
+    if (g.calcIndex() >= 0 && g.calcIndex() <= 2 * g.N) {
+        const int calcX = column(g.calcIndex());
+        p->Line(calcX, bottom, calcX, top, Qt::black);
+    }
     p->Line(g.L, bottom, right, bottom, Qt::black);
     p->Line(g.L, top, right, top, Qt::black);
     p->ForeColor = Qt::black;

@@ -28,9 +28,14 @@ struct CurveGeometry
     int M = 0; // ZeroLineY
     int A = 0; // GraphAmplitude
     double S = 0; // GraphDayWidth
-    int N = 1; // days on each side of the calculation date
+    int N = 1; // days on each side of the centre of the shown period
+    // How many days the shown period lies after the one centred on the
+    // calculation date: the calculation date is day N - pan, drawn only
+    // while it lies within 0 .. 2N.
+    int pan = 0;
 
     double x(int i) const { return L + i * S; }
+    int calcIndex() const { return N - pan; }
     // x of the last day, 2N days after the first.
     double right() const { return L + 2 * N * S; }
     // The day under a pointer at x, with the drawing's own mapping

@@ -7,12 +7,14 @@
 #include "platform/picturebox.h"
 #include "platform/twips.h"
 #include "platform/host.h"
+#include "views/curveview.h"
 #include "views/fgropt.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -104,6 +107,13 @@ FGrph::FGrph(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &FGrph::Command1_Click);
     connect(Picture1, &PictureBox::resized, this, &FGrph::Picture1_Resize);
     connect(Picture1, &PictureBox::mouseDown, this, &FGrph::Picture1_MouseDown);
+
+    m_view = new CurveView(Picture1, [this] { return m_geometry; }, this);
+    m_view->setHome(drawnHalfSpan(), m_calcDate);
+    m_view->toolTipText = [this](int j) { return dayCaptions(j).join(QLatin1Char('\n')); };
+    connect(m_view, &CurveView::changed, this, &FGrph::View_Changed);
+    // A click on the graph takes the keys that zoom and move it.
+    Picture1->setFocusPolicy(Qt::ClickFocus);
 
     m_minimumFor = ChildWindow::decoration(this);
     setMinimumSize(layoutMinimum(m_minimumFor));
@@ -274,7 +284,8 @@ int32_t FGrph::drawnHalfSpan() const
 
 int32_t FGrph::firstDrawnDay() const
 {
-    return m_firstDayNumber + storedHalfSpan() - drawnHalfSpan();
+    // The calculation date's day count is F + N.
+    return m_firstDayNumber + storedHalfSpan() - m_view->halfSpan() + m_view->pan();
 }
 
 FGrOpt *FGrph::options() const
@@ -297,7 +308,12 @@ void FGrph::SetOptions()
     }
     auto *dialog = new FGrOpt;
     dialog->setWindowTitle(tr("Opzioni per il ") + windowTitle());
-    dialog->SetOptVal(m_localDaysAround, m_localIndexPosition, m_localColors.data());
+    // A zoomed window proposes the days it shows; they are kept only if the
+    // dialog is confirmed.
+    const int16_t daysAround = m_view->halfSpan() == drawnHalfSpan()
+                                   ? m_localDaysAround
+                                   : int16_t(m_view->halfSpan() - bio().GraphSpan);
+    dialog->SetOptVal(daysAround, m_localIndexPosition, m_localColors.data());
     connect(dialog, &FGrOpt::Fatto, this, &FGrph::Opt_Fatto);
     m_opt = dialog;
     Host::showDialog(dialog);
@@ -326,17 +342,36 @@ void FGrph::Opt_Fatto(int16_t daysAround, uint8_t indexPosition, const std::arra
     m_firstDayNumber += before - storedHalfSpan();
     for (int i = 0; i < 4; ++i)
         setCheckColor(i, m_localColors[i], QColor());
+    // The confirmed days are the window's own; a moved period stays moved.
+    const int pan = m_view->pan();
+    m_view->setHome(drawnHalfSpan(), m_calcDate);
+    m_view->moveTo(pan);
     Form_Resize();
     Picture1_Resize();
 }
 
 QStringList FGrph::popUpCaptions(int x) const
 {
-    const Geometry &g = m_geometry;
-    const int j = g.dayAt(x);
+    const int j = m_geometry.dayAt(x);
     if (j < 0)
         return {};
-    const DaySerial date = m_calcDate - g.N + j;
+    return dayCaptions(j);
+}
+
+QString FGrph::dayToolTip(int x) const
+{
+    return popUpCaptions(x).join(QLatin1Char('\n'));
+}
+
+void FGrph::resetView()
+{
+    m_view->goHome();
+}
+
+QStringList FGrph::dayCaptions(int j) const
+{
+    const Geometry &g = m_geometry;
+    const DaySerial date = m_calcDate - g.N + g.pan + j;
     const int32_t d = firstDrawnDay() + j;
     return {
         tr("Giorno ") + shortDate(date),
@@ -377,7 +412,6 @@ void FGrph::Form_Resize()
     m_laidOutClient = size();
     m_laidOutOuter = outer;
 
-    const int32_t n = drawnHalfSpan();
     const int mx = marginOf(outer.width());
     const int my = marginOf(outer.height());
     const int u = bandUnit(outer.height());
@@ -388,10 +422,7 @@ void FGrph::Form_Resize()
     if (pictureWidth > 0 && pictureHeight > 0)
         Picture1->setBounds(mx, my, pictureWidth, pictureHeight);
 
-    const DaySerial calc = m_calcDate;
-    Text1->setText(longDate(calc));
-    Text2->setText(longDate(calc - n));
-    Text3->setText(longDate(calc + n));
+    showDates();
     const int textTop = my + 3 * u;
     Text2->move(mx, textTop);
     Text1->move(RoundHalfEven(width() / 2.0 - Text1->width() / 2.0), textTop);
@@ -415,10 +446,28 @@ void FGrph::Form_Resize()
     }
 }
 
+// The calculation date, and the first and last shown dates.
+void FGrph::showDates()
+{
+    const DaySerial calc = m_calcDate;
+    const int n = m_view->halfSpan();
+    const int pan = m_view->pan();
+    Text1->setText(longDate(calc));
+    Text2->setText(longDate(calc - n + pan));
+    Text3->setText(longDate(calc + n + pan));
+}
+
 void FGrph::Picture1_Resize()
 {
-    m_geometry = CurveGeometry::forPicture(Picture1->width(), Picture1->height(), drawnHalfSpan());
+    m_geometry = CurveGeometry::forPicture(Picture1->width(), Picture1->height(), m_view->halfSpan());
+    m_geometry.pan = m_view->pan();
     DrawGraph();
+}
+
+void FGrph::View_Changed()
+{
+    showDates();
+    Picture1_Resize();
 }
 
 // --- events ----------------------------------------------------------------
@@ -429,6 +478,12 @@ void FGrph::closeEvent(QCloseEvent *event)
         ChildWindow::close(m_opt);
     m_opt = nullptr;
     QWidget::closeEvent(event);
+}
+
+void FGrph::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_view->handleKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void FGrph::Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
@@ -481,9 +536,27 @@ void FGrph::DrawGraph()
     options.visible = m_localVisible;
     options.colors = m_localColors;
     options.indexPosition = m_localIndexPosition;
-    options.firstDate = m_calcDate - m_geometry.N;
+    options.firstDate = m_calcDate - m_geometry.N + m_geometry.pan;
     const int32_t first = firstDrawnDay();
-    if (m_days.empty() || m_daysFrom != first || m_days.size() != size_t(2 * m_geometry.N + 1)) {
+    const size_t count = size_t(2 * m_geometry.N + 1);
+    const int64_t moved = int64_t(first) - m_daysFrom;
+    if (m_days.size() == count && moved != 0 && m_view->pan() != 0 && std::abs(moved) < int64_t(count)) {
+        // A period moved by a drag keeps the values of the days it still
+        // shows and computes the others. They may differ from the stepping
+        // of a new first day in the last bits; back around the calculation
+        // date every value is computed again, for the window's own picture.
+        const CurveSource values = PersonCurves(first);
+        if (moved > 0) {
+            std::move(m_days.begin() + moved, m_days.end(), m_days.begin());
+            for (size_t i = count - size_t(moved); i < count; ++i)
+                m_days[i] = values(int(i));
+        } else {
+            std::move_backward(m_days.begin(), m_days.end() + moved, m_days.end());
+            for (size_t i = 0; i < size_t(-moved); ++i)
+                m_days[i] = values(int(i));
+        }
+        m_daysFrom = first;
+    } else if (m_days.empty() || m_daysFrom != first || m_days.size() != count) {
         m_days = curveDays(PersonCurves(first), m_geometry.N);
         m_daysFrom = first;
     }

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class PictureBox;
 class FGrOpt;
+class CurveView;
 
 // The graph window: the three cycles and their mean around the calculation date.
 //
@@ -48,6 +49,16 @@ public:
     // mnuPopMed for a right click at x (pixels of Picture1), or an empty list
     // when a click there shows no menu.
     QStringList popUpCaptions(int x) const;
+    // The tool tip over the day at x: the menu's captions, one a line; empty
+    // where the menu would not show.
+    QString dayToolTip(int x) const;
+
+    // The days shown: zoomed and moved by the mouse and keys, back to the
+    // window's own days around and the calculation date on a double click or
+    // Home. The options dialog opened while zoomed proposes the zoomed days.
+    CurveView *view() const { return m_view; }
+    // Shows the window's own days around the calculation date again.
+    void resetView();
 
     // The default client size: the frame takes it when the window is added.
     QSize sizeHint() const override;
@@ -58,7 +69,7 @@ public:
     static QSize layoutMinimum(const QSize &decoration);
 
     const Geometry &graphGeometry() const { return m_geometry; }
-    // The day count of the first drawn day.
+    // The day count of the first drawn day (of the shown period).
     int32_t firstDrawnDay() const;
     // The open options dialog of this window, or nullptr.
     FGrOpt *options() const;
@@ -80,6 +91,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Picture1_Resize();
@@ -88,6 +100,9 @@ private:
     void Command1_Click();
 
     void DrawGraph();
+    void View_Changed();
+    void showDates();
+    QStringList dayCaptions(int j) const;
 
     void buildControls();
     void adoptFrameSize();
@@ -120,4 +135,5 @@ private:
     QSize m_minimumFor;
 
     QPointer<FGrOpt> m_opt;
+    CurveView *m_view = nullptr;
 };
