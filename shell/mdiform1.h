@@ -41,7 +41,9 @@ class FStat;
 //                       CloseBiorhythm, OpenBioFile;
 //   systemcommands.cpp  the "File sistemi" commands, OpenSystemFile, exit;
 //   windowarrange.cpp   the window menu (tile, cascade, icons, window list)
-//                       and where new child windows are placed.
+//                       and where new child windows are placed;
+//   desktop.cpp         files handed over by later starts, the remembered
+//                       frame geometry.
 class MDIForm1 : public QMainWindow, public Host
 {
     Q_OBJECT
@@ -154,7 +156,21 @@ public slots:
     void Toolbar1_ButtonClick(const QString &key);
     void Toolbar1_ButtonMenuClick(const QString &key);
 
+    // --- the desktop (desktop.cpp) ---------------------------------------------
+    // A file handed over by a later start of the program ("" for none):
+    // raises the frame and opens the file as "&Apri bioritmo" / "&Apri
+    // sistema" would, with their closing questions for what is open. Files
+    // that come while a question is shown wait for it to be answered.
+    void openHandedOver(const QString &path);
+
 public:
+    // The frame's size, place and maximised state, kept in the settings
+    // (section "Frame"). restoreFrameGeometry takes them back when they still
+    // fit a screen's free area and says whether it did; otherwise the frame
+    // keeps its default size and place.
+    void saveFrameGeometry() const;
+    bool restoreFrameGeometry();
+
     // A close asked by the user (close box, system menu) runs the exit
     // command; a close by the program or the session goes through.
     bool handleCloseRequest(bool byUser);
@@ -221,6 +237,11 @@ private:
     void showView(QWidget *window, const QString &caption, bool focus);
     bool viewAllowed(const QString &errorText);
     void closeViews();
+
+    // The handed-over files not opened yet, oldest first.
+    void openHandedFiles();
+    QStringList m_handedFiles;
+    bool m_openingHanded = false;
 
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;
