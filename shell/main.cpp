@@ -1,3 +1,4 @@
+#include "platform/colorscheme.h"
 #include "platform/osservices.h"
 #include "platform/singleinstance.h"
 #include "platform/startup.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     app.setWindowIcon(QIcon(QStringLiteral(":/platform/images/Ondara.svg")));
     app.setDesktopFileName(QStringLiteral("ondara"));
     Os::installItalianTranslations(app);
+    ColorScheme::follow(app);
 
     MDIForm1 frame;
     // Later starts hand their files to this copy; a separate copy takes them
