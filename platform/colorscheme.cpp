@@ -100,6 +100,16 @@ QPalette::ResolveMask activeMaskOf(QPalette::ColorRole role)
     return probe.resolveMask();
 }
 
+// The widget itself or the nearest one around it (within its window) that
+// gives itself a ground colour; nullptr when the ground is the scheme's.
+const QWidget *groundSetter(const QWidget *w, QPalette::ResolveMask windowMask)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if ((w->palette().resolveMask() & windowMask) != 0)
+            return w;
+    return nullptr;
+}
+
 // Watches every widget as it is polished or changes its palette. The check
 // runs once the events of the change are through: an application palette
 // reaches the widgets in steps.
@@ -299,12 +309,14 @@ void keepReadable(QWidget *widget)
             p.setResolveMask(p.resolveMask() & ~textMask);
             widget->setPalette(p);
         }
-    } else if ((p.resolveMask() & windowMask) != 0) {
-        // A ground the window chose (white, grey, a chart colour): its text
-        // takes black or white, whichever reads on it, where the dark
-        // scheme's light text would not.
-        const QColor ground = p.color(QPalette::Active, QPalette::Window);
-        if (contrast(ground, p.color(QPalette::Active, QPalette::WindowText)) < LeastContrast) {
+    } else if (const QWidget *grounded = groundSetter(widget, windowMask)) {
+        // A ground the window chose (white, grey, a chart colour) under a
+        // caption or box: the text takes black or white, whichever reads on
+        // it, where the dark scheme's light text would not.
+        const QColor ground = grounded->palette().color(QPalette::Active, QPalette::Window);
+        const bool caption = grounded == widget || widget->inherits("QLabel") || widget->inherits("QCheckBox")
+                             || widget->inherits("QRadioButton") || widget->inherits("QGroupBox");
+        if (caption && contrast(ground, p.color(QPalette::Active, QPalette::WindowText)) < LeastContrast) {
             const bool lightGround = luminance(ground) > 0.18;
             const QColor text = lightGround ? QColor(Qt::black) : QColor(Qt::white);
             const QColor dimmed = lightGround ? QColor(0x6E, 0x6E, 0x6E) : QColor(0xA0, 0xA0, 0xA0);

@@ -8,7 +8,9 @@
 #include "core/biostate.h"
 #include "platform/colorscheme.h"
 #include "platform/picturebox.h"
+#include "guide/ffaststart.h"
 #include "shell/mdiform1.h"
+#include "system/fproj.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -74,8 +77,20 @@ QStringList unreadableCaptions(QWidget *top)
         const bool enabled = w->isEnabled();
         const QColor ground = groundOf(w);
         const QColor ink = w->palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
-        if (contrast(ground, ink) < (enabled ? 3.0 : 1.5))
+        const double least = enabled ? 3.0 : 1.5;
+        if (contrast(ground, ink) < least) {
             bad << QStringLiteral("%1 \"%2\" %3 on %4").arg(w->objectName(), text, ink.name(), ground.name());
+            continue;
+        }
+        // As drawn (a style sheet may paint otherwise than the palette
+        // says): some pixel of the caption stands out from the ground.
+        const QImage drawn = w->grab().toImage();
+        double best = 1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                best = std::max(best, contrast(ground, drawn.pixelColor(x, y)));
+        if (best < least)
+            bad << QStringLiteral("%1 \"%2\" drawn at most %3:1 on %4").arg(w->objectName(), text).arg(best).arg(ground.name());
     }
     return bad;
 }
@@ -190,8 +205,9 @@ private slots:
             QVERIFY2(!w->property("ondaraMadeReadable").toBool(), qPrintable(w->objectName()));
     }
 
-    // The system's windows, opened while dark: readable; the system graph
-    // and the compatibility pictures keep their light ground.
+    // The system's windows and the fast-start window, opened while dark:
+    // readable; the system graph and the compatibility pictures keep their
+    // light ground.
     void systemWindowsInTheDark()
     {
         ColorScheme::apply(*qApp, Scheme::Dark);
@@ -204,6 +220,13 @@ private slots:
         for (PictureBox *p : frame->findChildren<PictureBox *>())
             QVERIFY2(!ColorScheme::isDark(QPalette(p->BackColor)) && luminance(p->BackColor) > 0.5,
                      qPrintable(p->objectName()));
+        // The fast-start window made while dark: captions in grey boxes
+        // that a style sheet draws.
+        frame->mnuProcedureGuidate_Click();
+        QVERIFY(frame->fastStartWindow());
+        QTest::qWait(0);
+        QVERIFY2(unreadableCaptions(frame->fastStartWindow()).isEmpty(),
+                 qPrintable(unreadableCaptions(frame->fastStartWindow()).join(QLatin1String("; "))));
     }
 
     // The live path: the scheme read from a portal on the bus at start, and
@@ -261,6 +284,67 @@ private slots:
         portalThread.wait();
         daemon.kill();
         daemon.waitForFinished();
+    }
+
+    // With ONDARA_SCREENSHOT_DIR set (run under a real X server, e.g.
+    // xvfb-run), writes pictures of the windows in both schemes there for a
+    // person to look at.
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("scene");
+        for (const char *scene : {"bioritmo", "opzioni", "esporta", "sistema", "procedure"})
+            QTest::newRow(scene) << QString::fromLatin1(scene);
+    }
+    void screenshots()
+    {
+        QFETCH(QString, scene);
+        const QString folder = qEnvironmentVariable("ONDARA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("ONDARA_SCREENSHOT_DIR is not set");
+        for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
+            ColorScheme::apply(*qApp, scheme);
+            QFile sample(QStringLiteral(ONDARA_TEST_DATA "/esempio.bio"));
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            m_env->writeFile(QStringLiteral("anna.bio"), sample.readAll());
+            const bool system = scene == QLatin1String("sistema");
+            MDIForm1 *frame = m_env->startMainWindow(
+                {scene == QLatin1String("procedure") ? QString()
+                 : system                            ? QStringLiteral(ONDARA_TEST_DATA "/esempio.osy")
+                                                     : m_env->path(QStringLiteral("anna.bio"))});
+            frame->resize(1500, 950);
+            if (scene == QLatin1String("bioritmo")) {
+                frame->mnuStatoSettimanale_Click();
+                frame->mnuStatoOdierno_Click();
+                frame->mnuPrevisioni_Click();
+                frame->mnuWinArrVer_Click();
+            } else if (scene == QLatin1String("opzioni")) {
+                frame->mnuOpzioni_Click();
+                frame->Toolbar1_ButtonMenuClick(QStringLiteral("Opzioni Grafico"));
+            } else if (scene == QLatin1String("esporta")) {
+                frame->mnuEsporta_Click();
+            } else if (system) {
+                if (QWidget *w = frame->systemWindow(false)) {
+                    auto *proj = static_cast<FProj *>(w);
+                    proj->Command5_Click();
+                    proj->Command6_Click();
+                    proj->Command8_Click();
+                }
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(frame));
+            QTest::qWait(300);
+            const QString name = QStringLiteral("%1/%2-%3.png")
+                                     .arg(folder, scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light"), scene);
+            QImage shot = frame->grab().toImage();
+            // Windows of their own (the fast-start window) are drawn in.
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top != frame && top->isVisible() && top->parentWidget() == frame) {
+                    QPainter p(&shot);
+                    p.drawPixmap(top->geometry().topLeft() - frame->geometry().topLeft(), top->grab());
+                }
+            QVERIFY(shot.save(name));
+            m_env.reset();
+            m_env = std::make_unique<TestEnv>();
+        }
     }
 
 private:
