@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QAction>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,8 +22,8 @@ const QString FrameSection = QStringLiteral("Frame");
 const QString GeometryKey = QStringLiteral("Geometry");
 const QString MaximizedKey = QStringLiteral("Maximized");
 
-// While a question or dialog is shown, handed-over files wait this long
-// before the next look.
+// While a question or dialog is shown, or the command a handed-over file
+// needs is locked, the file waits this long before the next look.
 constexpr int ModalRetryMs = 200;
 
 // With ONDARA_HANDOVER_LOG set, every handed-over request is written to
@@ -58,32 +60,46 @@ void MDIForm1::openHandedOver(const QString &path)
     raise();
     activateWindow();
     m_handedFiles.append(path);
-    QTimer::singleShot(0, this, &MDIForm1::openHandedFiles);
+    if (!m_handedWaiting)
+        QTimer::singleShot(0, this, &MDIForm1::openHandedFiles);
 }
 
 void MDIForm1::openHandedFiles()
 {
     if (m_openingHanded || m_ended || m_handedFiles.isEmpty())
         return;
-    // A question being answered (or any modal dialog) keeps its place: the
-    // file opens once it is closed, with questions of its own.
-    if (QApplication::activeModalWidget()) {
+    const QString path = m_handedFiles.constFirst();
+    // As the command line is read: a name that does not exist, or has another
+    // ending, is left alone.
+    const QString ending = path.right(3).toLower();
+    const bool bioFile = ending == QLatin1String("bio"), systemFile = ending == QLatin1String("osy");
+    // The commands the file goes through must be available: a system being
+    // exported keeps its menu locked, the frame is off while it writes a
+    // picture. A question being answered (or any modal dialog) keeps its
+    // place too. The file opens once that is over, with questions of its own.
+    const auto available = [this](const char *menuName, const char *item) {
+        return menu(QString::fromLatin1(menuName))->menuAction()->isEnabled()
+               && menuItem(QString::fromLatin1(item))->isEnabled();
+    };
+    const bool ready = !bioFile && !systemFile ? true
+                       : systemFile            ? available("mnuFile", "mnuApriSistema")
+                       : bio().SystemOpen      ? available("mnuFile", "mnuChiudiSistema")
+                                               : available("mnuBioritmi", "mnuApriBioritmo");
+    m_handedWaiting = QApplication::activeModalWidget() || !isEnabled() || !ready;
+    if (m_handedWaiting) {
         QTimer::singleShot(ModalRetryMs, this, &MDIForm1::openHandedFiles);
         return;
     }
     m_openingHanded = true;
-    const QString path = m_handedFiles.takeFirst();
-    // As the command line is read: a name that does not exist, or has another
-    // ending, is left alone.
-    const QString ending = path.right(3).toLower();
+    m_handedFiles.removeFirst();
     if (!path.isEmpty() && QFileInfo::exists(path)) {
-        if (ending == QLatin1String("bio")) {
+        if (bioFile) {
             // "&Apri bioritmo" with its closing question; an open system is
             // closed first, with its questions, as "&Calcola nuovo" does.
             const bool systemClosed = !bio().SystemOpen || (mnuChiudiSistema_Click(), !bio().SystemOpen);
             if (systemClosed && closeBiorhythmFirst())
                 OpenBioFile(path);
-        } else if (ending == QLatin1String("osy")) {
+        } else if (systemFile) {
             if (closeForNewSystem())
                 OpenSystemFile(path);
         }

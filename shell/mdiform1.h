@@ -160,7 +160,8 @@ public slots:
     // A file handed over by a later start of the program ("" for none):
     // raises the frame and opens the file as "&Apri bioritmo" / "&Apri
     // sistema" would, with their closing questions for what is open. Files
-    // that come while a question is shown wait for it to be answered.
+    // that come while a question is shown, or while the command is locked
+    // (a system export), wait until that is over.
     void openHandedOver(const QString &path);
 
 public:
@@ -242,6 +243,7 @@ private:
     void openHandedFiles();
     QStringList m_handedFiles;
     bool m_openingHanded = false;
+    bool m_handedWaiting = false; // a later look is planned
 
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;

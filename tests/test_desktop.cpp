@@ -95,6 +95,16 @@ QStringList unreadableCaptions(QWidget *top)
     return bad;
 }
 
+// A new palette reaches the widgets over several rounds of events, and the
+// readable texts follow it: runs them all.
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 QList<QImage> pictures(QWidget *top)
 {
     QList<QImage> images;
@@ -178,31 +188,37 @@ private slots:
         frame->mnuProcedureGuidate_Click();
         frame->resize(1400, 1000);
         QVERIFY(QTest::qWaitForWindowExposed(frame));
-        QVERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
+        QTRY_VERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
         const QList<QImage> light = pictures(frame);
         QVERIFY(light.size() >= 5);
 
         ColorScheme::apply(*qApp, Scheme::Dark);
         QVERIFY(ColorScheme::isDark(QApplication::palette()));
-        QTest::qWait(0);
+        settle();
         QVERIFY(ColorScheme::isDark(frame->palette()));
         QVERIFY(ColorScheme::isDark(frame->mdiArea()->subWindowList().constFirst()->palette()));
-        QVERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
+        QTRY_VERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
         QCOMPARE(pictures(frame), light);
         // A window opened while dark is readable as well.
         frame->mnuEsporta_Click();
-        QTest::qWait(0);
-        QVERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
+        settle();
+        QTRY_VERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
 
         ColorScheme::apply(*qApp, Scheme::Light);
-        QTest::qWait(0);
+        settle();
         QVERIFY(!ColorScheme::isDark(QApplication::palette()));
-        QVERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
+        QTRY_VERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
         QCOMPARE(pictures(frame).mid(0, light.size()), light);
         // The texts made readable for the dark scheme take the window's own
         // colour again.
-        for (QWidget *w : frame->findChildren<QWidget *>())
-            QVERIFY2(!w->property("ondaraMadeReadable").toBool(), qPrintable(w->objectName()));
+        const auto madeReadable = [frame] {
+            QStringList names;
+            for (QWidget *w : frame->findChildren<QWidget *>())
+                if (w->property("ondaraMadeReadable").toBool())
+                    names << w->objectName();
+            return names;
+        };
+        QTRY_VERIFY2(madeReadable().isEmpty(), qPrintable(madeReadable().join(QLatin1Char(' '))));
     }
 
     // The system's windows and the fast-start window, opened while dark:
@@ -215,8 +231,8 @@ private slots:
         QVERIFY(bio().SystemOpen);
         frame->resize(1400, 1000);
         QVERIFY(QTest::qWaitForWindowExposed(frame));
-        QTest::qWait(0);
-        QVERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
+        settle();
+        QTRY_VERIFY2(unreadableCaptions(frame).isEmpty(), qPrintable(unreadableCaptions(frame).join(QLatin1String("; "))));
         for (PictureBox *p : frame->findChildren<PictureBox *>())
             QVERIFY2(!ColorScheme::isDark(QPalette(p->BackColor)) && luminance(p->BackColor) > 0.5,
                      qPrintable(p->objectName()));
@@ -224,8 +240,8 @@ private slots:
         // that a style sheet draws.
         frame->mnuProcedureGuidate_Click();
         QVERIFY(frame->fastStartWindow());
-        QTest::qWait(0);
-        QVERIFY2(unreadableCaptions(frame->fastStartWindow()).isEmpty(),
+        settle();
+        QTRY_VERIFY2(unreadableCaptions(frame->fastStartWindow()).isEmpty(),
                  qPrintable(unreadableCaptions(frame->fastStartWindow()).join(QLatin1String("; "))));
     }
 
@@ -256,9 +272,9 @@ private slots:
 
         MDIForm1 *frame = m_env->startMainWindow();
         ColorScheme::follow(*qApp);
-        QTest::qWait(0);
+        settle();
         QVERIFY(ColorScheme::isDark(QApplication::palette()));
-        QVERIFY2(ColorScheme::isDark(frame->palette()), qPrintable(frame->palette().color(QPalette::Window).name() + frame->palette().color(QPalette::WindowText).name()));
+        QTRY_VERIFY(ColorScheme::isDark(frame->palette()));
 
         const auto change = [&](uint value) {
             QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),

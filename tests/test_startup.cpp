@@ -20,6 +20,7 @@
 #include <QLocalServer>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
@@ -78,6 +79,7 @@ private slots:
     void aCopyThatDoesNotAnswerIsNotAwaited();
     void aHandedFileOpensWithTheOpenCommandsQuestions_data();
     void aHandedFileOpensWithTheOpenCommandsQuestions();
+    void aHandedFileWaitsWhileItsCommandIsLocked();
     void theFrameKeepsItsGeometry_data();
     void theFrameKeepsItsGeometry();
 
@@ -463,6 +465,22 @@ void TestStartup::aHandedFileOpensWithTheOpenCommandsQuestions()
     else
         QCOMPARE(bio().PersonName, openAfter);
     QCOMPARE(bio().SystemOpen, closeAnna && openAfter.endsWith(QLatin1String(".osy")));
+}
+
+// While the system menu is locked (an export runs), a handed-over system
+// waits, and opens once the menu is back.
+void TestStartup::aHandedFileWaitsWhileItsCommandIsLocked()
+{
+    MDIForm1 *frame = m_env->startMainWindow({QStringLiteral("\"unknown.txt\"")});
+    QAction *systemMenu = frame->menu(QStringLiteral("mnuFile"))->menuAction();
+    systemMenu->setEnabled(false);
+    frame->openHandedOver(QStringLiteral(ONDARA_TEST_DATA "/esempio.osy"));
+    QTest::qWait(500);
+    QVERIFY(!bio().SystemOpen);
+    QCOMPARE(m_env->prompts().shown().size(), size_t(0));
+    systemMenu->setEnabled(true);
+    QTRY_VERIFY(bio().SystemOpen);
+    QCOMPARE(QFileInfo(bio().SystemFilePath).fileName(), QStringLiteral("esempio.osy"));
 }
 
 void TestStartup::theFrameKeepsItsGeometry_data()
