@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QEvent>
 #include <QPointer>
@@ -168,16 +169,34 @@ public slots:
     }
 };
 
-std::optional<Scheme> readPortal(const QDBusConnection &bus)
+QDBusMessage portalCall(const QString &method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, method);
+    call << AppearanceNamespace << SchemeKey;
+    return call;
+}
+
+std::optional<Scheme> readPortal(QDBusConnection &bus, QObject *receiver)
 {
     if (!bus.isConnected())
         return std::nullopt;
     for (const QString &method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInterface, method);
-        call << AppearanceNamespace << SchemeKey;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, PortalTimeoutMs);
+        const QDBusMessage reply = bus.call(portalCall(method), QDBus::Block, PortalTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             return fromPortalValue(reply.arguments().constFirst());
+        // A portal that is still starting answers later: its answer is taken
+        // when it comes (unless a change came first).
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+            auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(portalCall(method)), receiver);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, receiver, [](QDBusPendingCallWatcher *w) {
+                const QDBusMessage late = w->reply();
+                if (late.type() == QDBusMessage::ReplyMessage && !late.arguments().isEmpty() && qApp
+                    && current() == Scheme::NoPreference)
+                    apply(*qApp, fromPortalValue(late.arguments().constFirst()));
+                w->deleteLater();
+            });
+            return std::nullopt;
+        }
         // An old portal has no ReadOne; no portal at all answers neither.
         if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
             return std::nullopt;
@@ -337,10 +356,13 @@ void follow(QApplication &app)
         return;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    apply(app, readPortal(bus).value_or(Scheme::NoPreference));
     static Follower *follower = nullptr;
-    if (bus.isConnected() && !follower) {
+    if (!follower)
         follower = new Follower(&app);
+    apply(app, readPortal(bus, follower).value_or(Scheme::NoPreference));
+    static bool connected = false;
+    if (bus.isConnected() && !connected) {
+        connected = true;
         bus.connect(PortalService, PortalPath, PortalInterface, QStringLiteral("SettingChanged"), follower,
                     SLOT(settingChanged(QString, QString, QDBusVariant)));
     }

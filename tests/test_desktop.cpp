@@ -120,9 +120,11 @@ class FakePortal : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
     std::atomic<uint> value{1};
+    std::atomic<int> delayMs{0};
 public slots:
     QDBusVariant ReadOne(const QString &ns, const QString &key)
     {
+        QThread::msleep(delayMs);
         if (ns == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme"))
             return QDBusVariant(QVariant::fromValue(uint(value)));
         return QDBusVariant(QVariant::fromValue(QString()));
@@ -292,6 +294,16 @@ private slots:
         change(0);
         QTRY_COMPARE(ColorScheme::current(), Scheme::NoPreference);
         QVERIFY(!ColorScheme::isDark(QApplication::palette()));
+
+        // A portal still starting answers after the start stopped waiting:
+        // its late answer is taken.
+        portal->delayMs = 700;
+        portal->value = 1;
+        ColorScheme::follow(*qApp);
+        QCOMPARE(ColorScheme::current(), Scheme::NoPreference);
+        QTRY_COMPARE(ColorScheme::current(), Scheme::Dark);
+        QTRY_VERIFY(ColorScheme::isDark(frame->palette()));
+        portal->delayMs = 0;
 
         portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
