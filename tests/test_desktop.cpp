@@ -7,6 +7,9 @@
 
 #include "core/biostate.h"
 #include "platform/colorscheme.h"
+#include "platform/guidex.h"
+#include "platform/helpviewer.h"
+#include "platform/osservices.h"
 #include "platform/picturebox.h"
 #include "guide/ffaststart.h"
 #include "shell/mdiform1.h"
@@ -320,7 +323,7 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<QString>("scene");
-        for (const char *scene : {"bioritmo", "opzioni", "esporta", "sistema", "procedure"})
+        for (const char *scene : {"bioritmo", "opzioni", "esporta", "sistema", "procedure", "guida"})
             QTest::newRow(scene) << QString::fromLatin1(scene);
     }
     void screenshots()
@@ -360,6 +363,21 @@ private slots:
             }
             QVERIFY(QTest::qWaitForWindowExposed(frame));
             QTest::qWait(300);
+            if (scene == QLatin1String("guida")) {
+                // The help viewer, a window of its own, on the built help file.
+                Os::setProgramFolder(QStringLiteral(ONDARA_BUILD_DIR));
+                Guidex::setViewerEnabled(true);
+                Guidex::ShowHelp(frame, QStringLiteral("Ondara.qch"));
+                Guidex::setViewerEnabled(false);
+                QTest::qWait(500);
+                const QString name = QStringLiteral("%1/%2-guida.png")
+                                         .arg(folder, scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                QVERIFY(HelpViewer::instance()->grab().save(name));
+                HelpViewer::instance()->close();
+                m_env.reset();
+                m_env = std::make_unique<TestEnv>();
+                continue;
+            }
             const QString name = QStringLiteral("%1/%2-%3.png")
                                      .arg(folder, scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light"), scene);
             QImage shot = frame->grab().toImage();
