@@ -1,6 +1,7 @@
 #include "platform/picturebox.h"
 
 #include "core/cyclemath.h"
+#include "platform/colorscheme.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -8,8 +9,10 @@
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
-    , BackColor(palette().color(QPalette::Base))
-    , ForeColor(palette().color(QPalette::Text))
+    // A picture keeps the light ground and dark ink of its design whatever
+    // the desktop's colour scheme.
+    , BackColor(ColorScheme::lightPalette().color(QPalette::Base))
+    , ForeColor(ColorScheme::lightPalette().color(QPalette::Text))
     , m_font(font())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

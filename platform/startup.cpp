@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QList>
 #include <QString>
@@ -56,7 +57,7 @@ void provideRuntimeFolder()
         qputenv("XDG_RUNTIME_DIR", path);
 }
 const char UsageText[] =
-    "Uso: ondara [FILE.bio | FILE.osy]\n"
+    "Uso: ondara [--nuova-istanza] [FILE.bio | FILE.osy]\n"
     "     ondara --help | --version\n"
     "\n"
     "Ondara calcola e disegna i bioritmi fisico, emotivo e intellettivo e la loro\n"
@@ -64,9 +65,12 @@ const char UsageText[] =
     "\n"
     "Un file .bio apre un bioritmo, un file .osy un sistema; senza file si apre la\n"
     "finestra delle procedure guidate. Conta soltanto il primo argomento.\n"
+    "Se Ondara è già aperto (stesso utente, schermo e impostazioni), il file\n"
+    "passa alla copia aperta, che lo apre, e il nuovo avvio termina.\n"
     "\n"
-    "  -h, --help     mostra questo aiuto ed esce\n"
-    "  --version      mostra la versione ed esce\n"
+    "  --nuova-istanza  avvia una copia separata di Ondara\n"
+    "  -h, --help       mostra questo aiuto ed esce\n"
+    "  --version        mostra la versione ed esce\n"
     "\n"
     "I numeri dei bioritmi senza finestre: ondara-cli --help. Il manuale: man ondara.\n";
 
@@ -124,6 +128,22 @@ void finishEnvironment()
             std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+bool takeNewInstanceFlag(QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.constFirst() != QLatin1String("--nuova-istanza"))
+        return false;
+    arguments.removeFirst();
+    return true;
+}
+
+QString handOverPath(const QStringList &arguments)
+{
+    QString path = arguments.isEmpty() ? QString() : arguments.constFirst().trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2).trimmed();
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 } // namespace Startup

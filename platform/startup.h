@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include <QString>
+#include <QStringList>
+
 // The process environment around the construction of the QApplication, and
 // the command-line requests answered before it exists.
 namespace Startup {
@@ -24,5 +27,16 @@ void prepareEnvironment();
 // variables back to the environment and the C library, keeps its character
 // type UTF-8, and makes Italian the default locale of every Qt widget.
 void finishEnvironment();
+
+// "--nuova-istanza" as the first argument asks for a copy of the program
+// of its own, which hands nothing to a running copy: removes it from the
+// arguments (after the program name) and says whether it was there.
+bool takeNewInstanceFlag(QStringList &arguments);
+
+// The file a start names, as the frame's start-up reads it (the first
+// argument, trimmed, one pair of surrounding double quotes dropped), made
+// absolute against the current folder so another process can open it; ""
+// when the start names none.
+QString handOverPath(const QStringList &arguments);
 
 } // namespace Startup

@@ -43,7 +43,9 @@ class FStat;
 //   windowarrange.cpp   the window menu (tile, cascade, icons, window list)
 //                       and where new child windows are placed;
 //   desktopfiles.cpp    the recent files, files dropped on the frame and
-//                       opening a given file as the open commands do.
+//                       opening a given file as the open commands do;
+//   desktop.cpp         files handed over by later starts, the remembered
+//                       frame geometry.
 class MDIForm1 : public QMainWindow, public Host
 {
     Q_OBJECT
@@ -177,7 +179,22 @@ public slots:
     void Toolbar1_ButtonClick(const QString &key);
     void Toolbar1_ButtonMenuClick(const QString &key);
 
+    // --- the desktop (desktop.cpp) ---------------------------------------------
+    // A file handed over by a later start of the program ("" for none):
+    // raises the frame and opens the file as "&Apri bioritmo" / "&Apri
+    // sistema" would, with their closing questions for what is open. Files
+    // that come while a question is shown, or while the command is locked
+    // (a system export), wait until that is over.
+    void openHandedOver(const QString &path);
+
 public:
+    // The frame's size, place and maximised state, kept in the settings
+    // (section "Frame"). restoreFrameGeometry takes them back when they still
+    // fit a screen's free area and says whether it did; otherwise the frame
+    // keeps its default size and place.
+    void saveFrameGeometry() const;
+    bool restoreFrameGeometry();
+
     // A close asked by the user (close box, system menu) runs the exit
     // command; a close by the program or the session goes through.
     bool handleCloseRequest(bool byUser);
@@ -244,6 +261,12 @@ private:
     void showView(QWidget *window, const QString &caption, bool focus);
     bool viewAllowed(const QString &errorText);
     void closeViews();
+
+    // The handed-over files not opened yet, oldest first.
+    void openHandedFiles();
+    QStringList m_handedFiles;
+    bool m_openingHanded = false;
+    bool m_handedWaiting = false; // a later look is planned
 
     QMdiArea *m_area = nullptr;
     QToolBar *m_toolbar = nullptr;

@@ -1,4 +1,5 @@
 #include "system/fcomp.h"
+#include "platform/colorscheme.h"
 
 #include "core/biostate.h"
 #include "core/cyclemath.h"
@@ -103,7 +104,7 @@ FComp::FComp(QWidget *parent)
     connect(Combo1, &QComboBox::activated, this, &FComp::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &FComp::Combo2_Click);
 
-    const QColor background = palette().color(QPalette::Window);
+    const QColor background = ColorScheme::lightPalette().color(QPalette::Window);
     for (int n = 0; n < 4; ++n) {
         auto *pic = new PictureBox(this);
         pic->setObjectName(QStringLiteral("Picture1_%1").arg(n));

@@ -1,4 +1,5 @@
 #include "system/fgrphmed.h"
+#include "platform/colorscheme.h"
 
 #include "core/biostate.h"
 #include "core/cyclemath.h"
@@ -21,7 +22,7 @@ FGrphMed::FGrphMed(QWidget *parent)
     setFont(Twips::layoutFont());
     Picture = new PictureBox(this);
     Picture->setObjectName(QStringLiteral("Picture"));
-    Picture->setBackColor(palette().color(QPalette::Window));
+    Picture->setBackColor(ColorScheme::lightPalette().color(QPalette::Window));
     Picture->setDrawFont(Twips::layoutFont());
     const BiorhythmState &s = bio();
     HalfSpan = s.DaysAround + s.GraphSpan;

@@ -4,6 +4,7 @@
 #include "tests/testsupport.h"
 
 #include "platform/guidex.h"
+#include "platform/singleinstance.h"
 #include "platform/osservices.h"
 #include "platform/startup.h"
 #include "shell/helpkey.h"
@@ -12,13 +13,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLocalServer>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +74,14 @@ private slots:
     void installedLayout();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void aLaterStartHandsItsFileOver();
+    void aCrashedCopysSocketIsTakenOver();
+    void aCopyThatDoesNotAnswerIsNotAwaited();
+    void aHandedFileOpensWithTheOpenCommandsQuestions_data();
+    void aHandedFileOpensWithTheOpenCommandsQuestions();
+    void aHandedFileWaitsWhileItsCommandIsLocked();
+    void theFrameKeepsItsGeometry_data();
+    void theFrameKeepsItsGeometry();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -196,7 +209,7 @@ void TestStartup::helpAndVersionNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("printed"); // the start of standard output; empty: the program starts
-    const QString usage = QStringLiteral("Uso: ondara [FILE.bio | FILE.osy]\n     ondara --help | --version\n");
+    const QString usage = QStringLiteral("Uso: ondara [--nuova-istanza] [FILE.bio | FILE.osy]\n     ondara --help | --version\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
     QTest::newRow("--help with a file after it") << QStringList{QStringLiteral("--help"), QStringLiteral("anna.bio")} << usage;
@@ -242,9 +255,283 @@ void TestStartup::helpAndVersionNeedNoDisplay()
     if (arguments.constFirst() == QLatin1String("--version")) {
         QCOMPARE(out, printed);
     } else {
-        QVERIFY(out.contains(QLatin1String("  --version      mostra la versione ed esce\n")));
+        QVERIFY(out.contains(QLatin1String("  --version        mostra la versione ed esce\n")));
         QVERIFY(out.endsWith(QLatin1String("man ondara.\n")));
     }
+}
+
+namespace {
+// The built program in a world of its own: settings, data and runtime
+// folders under one temporary folder, no display but the offscreen one, and
+// the hand-over log.
+struct Copies
+{
+    QTemporaryDir dir;
+    QList<QProcess *> running;
+
+    Copies()
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ~Copies()
+    {
+        for (QProcess *p : running) {
+            p->kill();
+            p->waitForFinished(5000);
+            delete p;
+        }
+    }
+    QProcessEnvironment environment(const QString &config = QStringLiteral("config")) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(config));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("ONDARA_HANDOVER_LOG"), dir.filePath(QStringLiteral("handed.log")));
+        return env;
+    }
+    // Where the copies with these settings listen.
+    QString socket(const QString &config = QStringLiteral("config")) const
+    {
+        return dir.filePath(QStringLiteral("runtime/"))
+               + SingleInstance::serverName(QStringLiteral("offscreen:"),
+                                            dir.filePath(config) + QStringLiteral("/ondara/ondara.conf"));
+    }
+    QProcess *start(const QStringList &arguments, const QString &config = QStringLiteral("config"))
+    {
+        auto *p = new QProcess;
+        p->setProcessEnvironment(environment(config));
+        p->setWorkingDirectory(dir.path());
+        p->start(QStringLiteral(ONDARA_BUILD_DIR "/ondara"), arguments);
+        running << p;
+        return p;
+    }
+    // Starts a copy and waits until it listens.
+    QProcess *startListening(const QStringList &arguments = {})
+    {
+        QProcess *p = start(arguments);
+        QDeadlineTimer deadline(15000);
+        while (!QFileInfo::exists(socket()) && !deadline.hasExpired() && p->state() != QProcess::NotRunning)
+            QTest::qWait(20);
+        return p;
+    }
+    QStringList handed() const
+    {
+        QFile log(dir.filePath(QStringLiteral("handed.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // A biorhythm of today, so opening it asks nothing.
+    QString writeBio(const QString &name, const QString &person) const
+    {
+        QFile sample(QStringLiteral(ONDARA_TEST_DATA "/esempio.bio"));
+        sample.open(QIODevice::ReadOnly);
+        QList<QByteArray> lines = sample.readAll().split('\n');
+        lines[0] = '"' + person.toLatin1() + "\",#1981-12-25#";
+        lines[1] = '#' + QDate::currentDate().toString(Qt::ISODate).toLatin1() + '#';
+        QFile out(dir.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(lines.join('\n'));
+        return out.fileName();
+    }
+};
+
+// Runs a later start to its end: its exit code and what it printed.
+std::pair<int, QByteArray> finish(QProcess *p)
+{
+    if (!p->waitForFinished(10000))
+        return {-1, "still running"};
+    return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -2,
+            p->readAllStandardOutput() + p->readAllStandardError()};
+}
+} // namespace
+
+// Two real copies: the later start hands its file (named relative to its own
+// folder) to the running one and ends at once, silently; a second settings
+// folder or --nuova-istanza starts a copy of its own.
+void TestStartup::aLaterStartHandsItsFileOver()
+{
+    Copies copies;
+    const QString anna = copies.writeBio(QStringLiteral("anna.bio"), QStringLiteral("Anna"));
+    QProcess *first = copies.startListening();
+    QVERIFY(QFileInfo::exists(copies.socket()));
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(finish(copies.start({QStringLiteral("anna.bio")})), std::make_pair(0, QByteArray()));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE(copies.handed(), QStringList{anna + QStringLiteral("\tbioritmo Anna")});
+    // No file: the running copy only comes to the front.
+    QCOMPARE(finish(copies.start({})).first, 0);
+    QTRY_COMPARE(copies.handed().size(), 2);
+    QCOMPARE(copies.handed().at(1), QStringLiteral("\tbioritmo Anna"));
+
+    QProcess *separate = copies.start({QStringLiteral("--nuova-istanza"), QStringLiteral("anna.bio")});
+    QProcess *otherSettings = copies.start({QStringLiteral("anna.bio")}, QStringLiteral("config2"));
+    QVERIFY(separate->waitForStarted());
+    QVERIFY(!separate->waitForFinished(2500));
+    QVERIFY(!otherSettings->waitForFinished(100));
+    QCOMPARE(copies.handed().size(), 2);
+    QCOMPARE(first->state(), QProcess::Running);
+    // The copy with the other settings listens under a name of its own; the
+    // separate copy leaves the running copy its socket.
+    QTRY_VERIFY(QFileInfo::exists(copies.socket(QStringLiteral("config2"))));
+    QCOMPARE(finish(copies.start({})).first, 0);
+    QTRY_COMPARE(copies.handed().size(), 3);
+}
+
+void TestStartup::aCrashedCopysSocketIsTakenOver()
+{
+    Copies copies;
+    const QString bob = copies.writeBio(QStringLiteral("bob.bio"), QStringLiteral("Bob"));
+    QProcess *crashed = copies.startListening();
+    crashed->kill();
+    QVERIFY(crashed->waitForFinished());
+    QVERIFY(QFileInfo::exists(copies.socket())); // left behind
+
+    QProcess *next = copies.start({});
+    QVERIFY(!next->waitForFinished(2000)); // nothing answered: it runs itself
+    QCOMPARE(finish(copies.start({bob})), std::make_pair(0, QByteArray()));
+    QTRY_COMPARE(copies.handed(), QStringList{bob + QStringLiteral("\tbioritmo Bob")});
+}
+
+void TestStartup::aCopyThatDoesNotAnswerIsNotAwaited()
+{
+    Copies copies;
+    const QString anna = copies.writeBio(QStringLiteral("anna.bio"), QStringLiteral("Anna"));
+    // Something that takes connections and never answers, as a copy stuck
+    // in a long job would.
+    QLocalServer stuck;
+    QVERIFY(stuck.listen(copies.socket()));
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *later = copies.start({anna});
+    QVERIFY(later->waitForStarted());
+    QVERIFY(!later->waitForFinished(3000));
+    QVERIFY(stuck.isListening());
+    QVERIFY(stuck.hasPendingConnections() || stuck.waitForNewConnection(0));
+    QCOMPARE(copies.handed(), QStringList());
+}
+
+// The running copy opens a handed-over file as the open commands do: the
+// open biorhythm or system is closed first, with its questions.
+void TestStartup::aHandedFileOpensWithTheOpenCommandsQuestions_data()
+{
+    QTest::addColumn<QString>("handed");
+    QTest::addColumn<bool>("closeAnna");
+    QTest::addColumn<QString>("openAfter"); // person, or the system's file name
+    QTest::newRow("bio, yes") << "bob.bio" << true << "Bob";
+    QTest::newRow("bio, no") << "bob.bio" << false << "Anna";
+    QTest::newRow("osy, yes") << "esempio.osy" << true << "esempio.osy";
+    QTest::newRow("osy, no") << "esempio.osy" << false << "Anna";
+}
+
+void TestStartup::aHandedFileOpensWithTheOpenCommandsQuestions()
+{
+    QFETCH(QString, handed);
+    QFETCH(bool, closeAnna);
+    QFETCH(QString, openAfter);
+    const auto copyData = [this](const QString &name, const QString &person) {
+        QFile sample(QStringLiteral(ONDARA_TEST_DATA "/") + (name.endsWith(QLatin1String("osy")) ? name : QStringLiteral("esempio.bio")));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray bytes = sample.readAll();
+        if (!person.isEmpty()) {
+            QList<QByteArray> lines = bytes.split('\n');
+            lines[0] = '"' + person.toLatin1() + "\",#1981-12-25#";
+            bytes = lines.join('\n');
+        }
+        m_env->writeFile(name, bytes);
+    };
+    copyData(QStringLiteral("anna.bio"), QStringLiteral("Anna"));
+    copyData(handed, handed.endsWith(QLatin1String("bio")) ? QStringLiteral("Bob") : QString());
+    MDIForm1 *frame = m_env->startMainWindow({m_env->path(QStringLiteral("anna.bio"))});
+    QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
+    m_env->prompts().clear();
+    closeAnna ? m_env->prompts().answerYes() : m_env->prompts().answerNo();
+    frame->openHandedOver(m_env->path(handed));
+    QTRY_VERIFY(!m_env->prompts().texts().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(m_env->prompts().texts().constFirst(),
+             QStringLiteral("Questo comporterà la chiusura del bioritmo di Anna. Si desidera continuare ugualmente?"));
+    QCOMPARE(m_env->prompts().texts().size(), 1); // both files are of today
+    if (openAfter.endsWith(QLatin1String(".osy")))
+        QCOMPARE(QFileInfo(bio().SystemFilePath).fileName(), openAfter);
+    else
+        QCOMPARE(bio().PersonName, openAfter);
+    QCOMPARE(bio().SystemOpen, closeAnna && openAfter.endsWith(QLatin1String(".osy")));
+}
+
+// While the system menu is locked (an export runs), a handed-over system
+// waits, and opens once the menu is back.
+void TestStartup::aHandedFileWaitsWhileItsCommandIsLocked()
+{
+    MDIForm1 *frame = m_env->startMainWindow({QStringLiteral("\"unknown.txt\"")});
+    QAction *systemMenu = frame->menu(QStringLiteral("mnuFile"))->menuAction();
+    systemMenu->setEnabled(false);
+    frame->openHandedOver(QStringLiteral(ONDARA_TEST_DATA "/esempio.osy"));
+    QTest::qWait(500);
+    QVERIFY(!bio().SystemOpen);
+    QCOMPARE(m_env->prompts().shown().size(), size_t(0));
+    systemMenu->setEnabled(true);
+    QTRY_VERIFY(bio().SystemOpen);
+    QCOMPARE(QFileInfo(bio().SystemFilePath).fileName(), QStringLiteral("esempio.osy"));
+}
+
+void TestStartup::theFrameKeepsItsGeometry_data()
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect inside(free.topLeft() + QPoint(30, 40), QSize(free.width() * 3 / 4, free.height() * 3 / 4));
+    QTest::addColumn<QString>("stored"); // "" : saved by a first frame
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("normal") << "" << inside << false << true;
+    QTest::newRow("maximised") << "" << inside << true << true;
+    QTest::newRow("off every screen") << "" << inside.translated(free.width() * 2, 0) << false << false;
+    QTest::newRow("larger than the screen") << "" << QRect(free.topLeft(), free.size() * 2) << false << false;
+    QTest::newRow("not a geometry") << "10 20 abc 400" << QRect() << false << false;
+    QTest::newRow("too few numbers") << "10 20 400" << QRect() << false << false;
+}
+
+// Geometry across a restart: a frame that ends writes it, the next one takes
+// it back when it fits a screen and keeps its default otherwise.
+void TestStartup::theFrameKeepsItsGeometry()
+{
+    QFETCH(QString, stored);
+    QFETCH(QRect, saved);
+    QFETCH(bool, maximized);
+    QFETCH(bool, restored);
+    if (stored.isEmpty()) {
+        MDIForm1 first;
+        first.setGeometry(saved);
+        if (maximized)
+            first.setWindowState(Qt::WindowMaximized);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        first.saveFrameGeometry();
+    } else {
+        Os::writeSetting(QStringLiteral("Frame"), QStringLiteral("Geometry"), stored);
+    }
+    QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")), QString());
+
+    MDIForm1 next;
+    const QRect byDefault = next.geometry();
+    QCOMPARE(next.restoreFrameGeometry(), restored);
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QCOMPARE(next.isMaximized(), maximized && restored);
+    if (!restored)
+        QCOMPARE(next.size(), byDefault.size());
+    else if (!maximized)
+        QCOMPARE(next.geometry(), saved);
+    else
+        QCOMPARE(next.normalGeometry(), saved);
 }
 
 int main(int argc, char *argv[])

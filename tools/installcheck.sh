@@ -122,7 +122,7 @@ answers() {  # answers <argument> <first line>
   got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ondara" "$1") || { echo "$1: exit $?"; return 1; }
   [ "${got%%$'\n'*}" = "$2" ] || { echo "$1 printed: $got"; return 1; }
 }
-check "ondara --help without a display" answers --help "Uso: ondara [FILE.bio | FILE.osy]"
+check "ondara --help without a display" answers --help "Uso: ondara [--nuova-istanza] [FILE.bio | FILE.osy]"
 check "ondara --version without a display" answers --version "Ondara 1.1"
 
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
@@ -156,6 +156,15 @@ check "the main window appears" waitfor "Ondara v1.1"
 sleep 1.5
 nofaststart() { ! shown "Ondara Procedure guidate" || { echo "the fast-start window is shown"; return 1; }; }
 check "a file on the command line suppresses the fast-start window" nofaststart
+# A second start (no file: the running copy only comes to the front) hands
+# over to the running copy and ends at once, silently.
+handsover() {
+  local out
+  out=$(timeout 5 "$prefix/bin/ondara" 2>&1) || { echo "exit $?: $out"; return 1; }
+  [ -z "$out" ] || { echo "printed: $out"; return 1; }
+  kill -0 "$app" 2>/dev/null || { echo "the running copy ended"; return 1; }
+}
+check "a second start hands over to the running copy" handsover
 userfiles() {
   [ -d "$XDG_DATA_HOME/ondara/ondara/UserFiles/Esportazioni" ] || { echo "no UserFiles in the data folder"; return 1; }
   [ ! -e "$prefix/bin/UserFiles" ] || { echo "UserFiles made in the program folder"; return 1; }
