@@ -1,6 +1,6 @@
 #include "platform/pixwerk.h"
 
-#include "core/biofiles.h"
+#include "core/safefile.h"
 
 #include <QImageWriter>
 
@@ -52,13 +52,15 @@ int ExportPng(const QImage &image, const QString &path)
     // temporary names and the same clearing of old leftovers.
     // A link standing under the file's name is replaced, not written through.
     switch (SaveFileAtomically(path, [&out](QIODevice &file) { return QImageWriter(&file, "png").write(out); },
-                               AtLink::Replace)) {
-    case SaveResult::Ok:
+                               AtLink::Replace)
+                .failedStep) {
+    case SaveStep::None:
         return Ok;
-    case SaveResult::WriteFailed:
+    case SaveStep::Write:
+    case SaveStep::Sync:
         return ImageWriteFailed;
-    case SaveResult::CannotCreate:
-    case SaveResult::CannotReplace:
+    case SaveStep::Create:
+    case SaveStep::Replace:
         break;
     }
     return FileCreateFailed;
