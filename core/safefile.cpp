@@ -316,8 +316,7 @@ QString SaveReasonText(const SaveResult &result)
 
 QString SaveFailureMessage(const QString &path, const SaveResult &result)
 {
-    // Message boxes break their lines with "\n" (as every message of the
-    // program does).
+    // "\n": the line break of the program's message boxes.
     return tr("Impossibile salvare il file ") + path + QLatin1Char('.') + QLatin1Char('\n') + SaveReasonText(result);
 }
 
