@@ -744,8 +744,15 @@ void runCritici(const Invocation &inv, Output &out)
 
     if (inv.options.contains(QStringLiteral("ics"))) {
         const QString path = inv.options.value(QStringLiteral("ics"));
-        if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc()))
-            throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(path)};
+        if (const SaveResult saved =
+                saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc());
+            !saved) {
+            // The reason as a clause of the one-line message: "spazio su disco esaurito".
+            QString reason = SaveReasonText(saved);
+            reason[0] = reason[0].toLower();
+            reason.chop(1);
+            throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\": %2").arg(path, reason)};
+        }
     }
 
     const int32_t first = DayCount(s.BirthDate, from);

@@ -2,26 +2,16 @@
 
 #include "core/dates.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -217,118 +207,18 @@ std::string fileBytes(Build build)
     return utf8.bytes();
 }
 
-const QLatin1String LeftoverMark(".ondara-");
-const QLatin1String LeftoverEnd(".tmp");
-constexpr int LeftoverRandomLength = 6;
-
-// ".<name>.ondara-XXXXXX.tmp", XXXXXX being letters and digits.
-bool isLeftoverName(const QString &name)
-{
-    if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(LeftoverEnd))
-        return false;
-    const qsizetype random = name.size() - LeftoverEnd.size() - LeftoverRandomLength;
-    const qsizetype mark = random - LeftoverMark.size();
-    if (mark < 2 || QStringView(name).sliced(mark, LeftoverMark.size()) != LeftoverMark)
-        return false;
-    for (const QChar c : QStringView(name).sliced(random, LeftoverRandomLength))
-        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    return true;
-}
-
-// Removes the temporary files that saves killed in the middle left in the
-// folder: regular files with an Ondara temporary name, not changed for
-// LeftoverAgeSeconds (a younger one may belong to a save still running).
-void removeLeftovers(const QString &folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return;
-    const time_t limit = ::time(nullptr) - LeftoverAgeSeconds;
-    while (const dirent *entry = ::readdir(dir)) {
-        // Only names are looked at first: a folder of thousands of files
-        // costs one pass over their names.
-        const size_t length = std::strlen(entry->d_name);
-        if (entry->d_name[0] != '.' || length < 4 || std::strcmp(entry->d_name + length - 4, ".tmp") != 0)
-            continue;
-        if (!isLeftoverName(QFile::decodeName(entry->d_name)))
-            continue;
-        const QByteArray file = path + '/' + entry->d_name;
-        struct stat info{};
-        // lstat: a link of that name is not ours, whatever it points to.
-        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < limit)
-            ::unlink(file.constData());
-    }
-    ::closedir(dir);
-}
-
-QString temporaryName(const QString &folder, const QString &name)
-{
-    static const char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString random(LeftoverRandomLength, Qt::Uninitialized);
-    for (QChar &c : random)
-        c = QLatin1Char(symbols[QRandomGenerator::global()->bounded(int(sizeof symbols - 1))]);
-    // A file name holds at most 255 bytes and the temporary twin adds 19 to
-    // the name it stands beside: a long name is cut there, in whole
-    // characters, so every name that can be saved has a twin that can be made.
-    constexpr qsizetype MaxFileNameBytes = 255;
-    const qsizetype room = MaxFileNameBytes - 1 - LeftoverMark.size() - LeftoverRandomLength - LeftoverEnd.size();
-    QString base = name;
-    while (QFile::encodeName(base).size() > room)
-        base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
-    return folder + QStringLiteral("/.") + base + LeftoverMark + random + LeftoverEnd;
-}
-
-// Reads a whole file of the program. Only a regular file is opened: a pipe
-// would block the program until something writes to it, and a device such
-// as /dev/zero never ends. The type is checked before opening (so that
-// opening has no effect on a device) and again on the opened file (which
-// may have been replaced in between); the opening itself never blocks.
+// Reads a whole file of the program: a regular file of at most MaxFileSize.
 ReadResult readFileBytes(const QString &path, QByteArray &bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info{};
-    if (name.isEmpty() || ::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return ReadResult::CannotOpen;
-    if (info.st_size > MaxFileSize)
+    switch (ReadRegularFile(path, MaxFileSize, bytes)) {
+    case FileReadResult::Ok:
+        return ReadResult::Ok;
+    case FileReadResult::TooLarge:
         return ReadResult::TooLarge;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return ReadResult::CannotOpen;
-    const auto finish = [fd](ReadResult result) {
-        ::close(fd);
-        return result;
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return finish(ReadResult::CannotOpen);
-    if (info.st_size > MaxFileSize)
-        return finish(ReadResult::TooLarge);
-
-    // The file may still grow while it is read; one byte more than the
-    // limit is enough to tell.
-    QByteArray data(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    for (;;) {
-        if (size == data.size()) {
-            if (size > MaxFileSize)
-                return finish(ReadResult::TooLarge);
-            data.resize(std::min<qsizetype>(MaxFileSize + 1, 2 * size + 4096));
-        }
-        const ssize_t n = ::read(fd, data.data() + size, size_t(data.size() - size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return finish(ReadResult::CannotOpen);
-        if (n == 0)
-            break;
-        size += n;
+    case FileReadResult::CannotOpen:
+        break;
     }
-    if (size > MaxFileSize)
-        return finish(ReadResult::TooLarge);
-    data.truncate(size);
-    bytes = std::move(data);
-    return finish(ReadResult::Ok);
+    return ReadResult::CannotOpen;
 }
 
 // Reads the fields of a file in order, whatever the line breaks. Each read
@@ -524,78 +414,23 @@ void readOptions(FieldReader &reader, BiorhythmState &state)
 
 } // namespace
 
-SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write, AtLink atLink)
-{
-    // A link saved through: the file it names is replaced, the link stays.
-    // Otherwise the rename below replaces the link itself.
-    QFileInfo target(path);
-    if (atLink == AtLink::SaveThrough && target.isSymLink() && target.exists())
-        target = QFileInfo(target.canonicalFilePath());
-    const QString folder = target.absolutePath();
-    const QString finalPath = target.absoluteFilePath();
-    removeLeftovers(folder);
-
-    // The temporary file is created the way a new file would be (0666 less
-    // the umask); replacing an existing file keeps that file's permissions.
-    QString temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryName(folder, target.fileName());
-        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return SaveResult::CannotCreate;
-    }
-    if (fd < 0)
-        return SaveResult::CannotCreate;
-    const auto fail = [&temporary](SaveResult result) {
-        QFile::remove(temporary);
-        return result;
-    };
-    // (A link that is replaced lends nothing of the file it names.)
-    struct stat old{};
-    const QByteArray finalName = QFile::encodeName(finalPath);
-    const int found = atLink == AtLink::SaveThrough ? ::stat(finalName.constData(), &old) : ::lstat(finalName.constData(), &old);
-    if (found == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return fail(SaveResult::CannotCreate);
-    }
-    // The bytes are buffered; a full disk shows only when they are written
-    // out, so flush and sync and check both before anything is renamed.
-    // A file system that cannot sync at all (EINVAL) is no reason to fail.
-    const auto synced = [fd] { return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; };
-    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError || !synced()) {
-        file.close();
-        return fail(SaveResult::WriteFailed);
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(SaveResult::WriteFailed);
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalPath).constData()) != 0)
-        return fail(SaveResult::CannotReplace);
-    return SaveResult::Ok;
-}
-
 namespace {
 
 // Saves a file's bytes; BioModified = false on success.
-bool saveFileBytes(const QString &path, const std::string &bytes, BiorhythmState &state)
+SaveResult saveFileBytes(const QString &path, const std::string &bytes, BiorhythmState &state)
 {
     const auto write = [&bytes](QIODevice &file) {
         return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     };
-    if (SaveFileAtomically(path, write) != SaveResult::Ok)
-        return false;
-    state.BioModified = false;
-    return true;
+    const SaveResult saved = SaveFileAtomically(path, write);
+    if (saved)
+        state.BioModified = false;
+    return saved;
 }
 
 } // namespace
 
-bool SaveBioFile(const QString &path, BiorhythmState &state)
+SaveResult SaveBioFile(const QString &path, BiorhythmState &state)
 {
     const std::string bytes = fileBytes([&state](FileBytes &out) {
         const bool ok = out.appendPersonLine(state.PersonName, state.BirthDate);
@@ -605,7 +440,7 @@ bool SaveBioFile(const QString &path, BiorhythmState &state)
     return saveFileBytes(path, bytes, state);
 }
 
-bool SaveSystemFile(const QString &path, BiorhythmState &state)
+SaveResult SaveSystemFile(const QString &path, BiorhythmState &state)
 {
     // The count written is the number of people actually written, so the file
     // stays readable even if SystemCount and SystemEntries ever disagree.

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "core/biostate.h"
+#include "core/safefile.h"
 
 #include <QString>
 
-#include <functional>
-
-class QIODevice;
-
 // The .bio and .osy files: line-oriented text, CR LF line ends, Windows-1252
 // (or UTF-8 with a byte-order mark when a name cannot be written in
-// Windows-1252). Writing goes through SaveFileAtomically, so a failed write
-// leaves the old file as it was. A double quote in a name, which the formats
-// cannot hold, is written as an apostrophe. Reading takes only regular files
-// of at most 64 MiB.
+// Windows-1252). A double quote in a name, which the formats cannot hold, is
+// written as an apostrophe. The bytes go to and come from the disk through
+// core/safefile: writing replaces a file whole or not at all and a failed
+// save says why; reading takes only regular files of at most 64 MiB.
 
 // The longest name a file may give, as much as an input box holds; a longer
 // one is an unreadable field.
@@ -27,35 +24,9 @@ enum class ReadResult {
     NotValid,   // a .bio without a readable birth date, a .osy without a readable count
 };
 
-// What an atomic save came to.
-enum class SaveResult {
-    Ok,
-    CannotCreate,  // no temporary file could be made in the target's folder
-    WriteFailed,   // write() returned false, or the bytes did not reach the disk
-    CannotReplace, // the temporary file could not take the target's place
-};
-
-// Saves a file so that it is either replaced whole or not at all: write()
-// fills a temporary file beside the target, named ".<name>.ondara-XXXXXX.tmp";
-// it is flushed and synced, every error checked, and only then renamed over
-// the target (whose permissions it takes). Anything failing removes the
-// temporary file and leaves the old file as it was. A program killed in
-// the middle leaves its temporary file behind: each save first removes such
-// leftovers of earlier saves from the folder when they are older than
-// LeftoverAgeSeconds, and touches nothing else.
-//
-// A symbolic link standing under the target's name is saved through by
-// default (the file it names is replaced, the link stays), as a user's own
-// file is. Files the program makes up itself (the export files) replace the
-// link instead: a link planted beside them must not lead a write elsewhere.
-enum class AtLink { SaveThrough, Replace };
-SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                              AtLink atLink = AtLink::SaveThrough);
-inline constexpr int LeftoverAgeSeconds = 5 * 60;
-
 // Writes the current biorhythm; BioModified = false on success.
-bool SaveBioFile(const QString &path, BiorhythmState &state);
-inline bool SaveBioFile(const QString &path) { return SaveBioFile(path, bio()); }
+SaveResult SaveBioFile(const QString &path, BiorhythmState &state);
+inline SaveResult SaveBioFile(const QString &path) { return SaveBioFile(path, bio()); }
 
 // Reads a .bio into the state (name and birth date; the rest only while no
 // system is open), sets BioModified = false and BioFilePath = path. A field
@@ -66,8 +37,8 @@ ReadResult ReadBioFile(const QString &path, BiorhythmState &state);
 inline ReadResult ReadBioFile(const QString &path) { return ReadBioFile(path, bio()); }
 
 // Writes the open system; BioModified = false on success.
-bool SaveSystemFile(const QString &path, BiorhythmState &state);
-inline bool SaveSystemFile(const QString &path) { return SaveSystemFile(path, bio()); }
+SaveResult SaveSystemFile(const QString &path, BiorhythmState &state);
+inline SaveResult SaveSystemFile(const QString &path) { return SaveSystemFile(path, bio()); }
 
 // Reads a .osy into the state (the people, then the options) and sets
 // BioModified = false. SystemFilePath is set by the caller after its question.

@@ -1,6 +1,6 @@
 #include "core/icalendar.h"
 
-#include "core/biofiles.h"
+#include "core/safefile.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
 
@@ -285,7 +285,7 @@ QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, 
     return out;
 }
 
-bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
+SaveResult saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
                               DaySerial first, DaySerial last, const QDateTime &stamp)
 {
     return SaveFileAtomically(path,
@@ -295,6 +295,5 @@ bool saveCriticalDaysCalendar(const QString &path, const QString &personName, Da
                                           return file.write(bytes.data(), bytes.size()) == bytes.size();
                                       },
                                       personName, birthDate, first, last, stamp);
-                              })
-           == SaveResult::Ok;
+                              });
 }

@@ -2,6 +2,7 @@
 
 #include "core/biostate.h"
 #include "core/criticaldays.h"
+#include "core/safefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -93,6 +94,6 @@ QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, 
                                 DaySerial last, const QDateTime &stamp);
 
 // Writes that calendar to `path` as it is made (replacing the file only
-// when the whole calendar was written); false when it could not be written.
-bool saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
+// when the whole calendar was written), or says why it could not be written.
+SaveResult saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
                               DaySerial first, DaySerial last, const QDateTime &stamp);

@@ -57,7 +57,7 @@ bool writePageFile(const QString &path, const QByteArray &bytes)
 {
     return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); },
                               AtLink::Replace)
-           == SaveResult::Ok;
+        .ok();
 }
 
 template<typename T>

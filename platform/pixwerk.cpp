@@ -1,6 +1,6 @@
 #include "platform/pixwerk.h"
 
-#include "core/biofiles.h"
+#include "core/safefile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -76,13 +76,14 @@ int WritePng(const Encoded &png, const QString &path)
     const auto write = [&png](QIODevice &file) {
         return png.result == Ok && file.write(png.bytes) == png.bytes.size();
     };
-    switch (SaveFileAtomically(path, write, AtLink::Replace)) {
-    case SaveResult::Ok:
+    switch (SaveFileAtomically(path, write, AtLink::Replace).failedStep) {
+    case SaveStep::None:
         return Ok;
-    case SaveResult::WriteFailed:
+    case SaveStep::Write:
+    case SaveStep::Sync:
         return ImageWriteFailed;
-    case SaveResult::CannotCreate:
-    case SaveResult::CannotReplace:
+    case SaveStep::Create:
+    case SaveStep::Replace:
         break;
     }
     return FileCreateFailed;

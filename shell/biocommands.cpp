@@ -125,8 +125,8 @@ void MDIForm1::offerTodayAsCalcDate()
 
 bool MDIForm1::saveBio(const QString &path)
 {
-    if (!SaveBioFile(path)) {
-        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
+    if (const SaveResult saved = SaveBioFile(path); !saved) {
+        prompts().message(this, SaveFailureMessage(path, saved), tr("Errore"));
         return false;
     }
     RecentFiles::add(RecentFiles::Kind::Biorhythm, path);
@@ -352,9 +352,10 @@ void MDIForm1::mnuEsportaGiorniCritici_Click()
                    QStringLiteral("ics"));
     if (path.isEmpty())
         return;
-    if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, s.CalcDate, s.CalcDate + (days - 1),
-                                  QDateTime::currentDateTimeUtc())) {
-        prompts().message(this, tr("Impossibile salvare il file ") + path + QStringLiteral("."), tr("Errore"));
+    if (const SaveResult saved = saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, s.CalcDate,
+                                                          s.CalcDate + (days - 1), QDateTime::currentDateTimeUtc());
+        !saved) {
+        prompts().message(this, SaveFailureMessage(path, saved), tr("Errore"));
         return;
     }
     prompts().message(this, tr("File salvato"), tr("Ok"));

@@ -72,9 +72,8 @@ const QString SystemSaveFilter = QStringLiteral("Ondaric Sistem (*.osy) | *.osy"
 
 bool writeSystem(QWidget *parent, const QString &path, const QString &success)
 {
-    if (!SaveSystemFile(path)) {
-        prompts().message(parent, QObject::tr("Impossibile salvare il file ") + path + QStringLiteral("."),
-                          QObject::tr("Errore"));
+    if (const SaveResult saved = SaveSystemFile(path); !saved) {
+        prompts().message(parent, SaveFailureMessage(path, saved), QObject::tr("Errore"));
         return false;
     }
     RecentFiles::add(RecentFiles::Kind::System, path);

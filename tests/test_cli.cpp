@@ -759,7 +759,7 @@ void TestCli::errors_data()
                                   << "--json e --csv non si possono usare insieme";
     QTest::newRow("csv of the system") << QStringList{"sistema", osy, "--csv"} << 2 << "--csv non è disponibile";
     QTest::newRow("unwritable ics") << QStringList{"critici", bio, "--ics", "@folder/no/such.ics"} << 1
-                                    << "impossibile scrivere il file";
+                                    << "/no/such.ics\": la cartella non esiste";
     // Nothing runs past 31/12/9999: a usage error when the user gave the
     // date, a file error when the file did.
     QTest::newRow("period past the last day")
@@ -1110,7 +1110,8 @@ void TestCli::menuItemExport()
     const QString unwritable = m_env->path(QStringLiteral("no/such/folder/x.ics"));
     p.answerText(QStringLiteral("365")).answerFile(unwritable);
     frame->mnuEsportaGiorniCritici_Click();
-    QCOMPARE(p.shown().back().text, QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral("."));
+    QCOMPARE(p.shown().back().text,
+             QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral(".\nLa cartella non esiste."));
     QCOMPARE(p.shown().back().title, QStringLiteral("Errore"));
     QVERIFY(p.allAnswered());
     QCOMPARE(p.unexpected(), 0);

@@ -12,12 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +163,9 @@ private slots:
     void hostileBytesReadQuickly_data();
     void hostileBytesReadQuickly();
     void failedSaveKeepsOldFile();
+    void saveFailureReasons_data();
+    void saveFailureReasons();
+    void fullAndReadOnlyDisks();
     void onlyRegularFilesAreRead();
     void oversizedFilesAreRefused();
     void savesClearOldLeftovers();
@@ -984,13 +991,26 @@ void TestCore::failedSaveKeepsOldFile()
     s.SystemCount = 1;
     s.BioModified = true;
 
-    // A folder that does not exist, and a name that is a folder.
-    QVERIFY(!SaveBioFile(path(QStringLiteral("manca/nuovo.bio")), s));
-    QVERIFY(!SaveSystemFile(path(QStringLiteral("manca/nuovo.osy")), s));
+    // A folder that does not exist, a name that is a folder and a name longer
+    // than a file name may be: each save fails at its step and says why.
+    const auto failsWith = [](const SaveResult &saved, SaveStep step, const char *reason) {
+        return !saved && saved.failedStep == step && SaveReasonText(saved) == QString::fromUtf8(reason);
+    };
+    QVERIFY(failsWith(SaveBioFile(path(QStringLiteral("manca/nuovo.bio")), s), SaveStep::Create,
+                      "La cartella non esiste."));
+    QVERIFY(failsWith(SaveSystemFile(path(QStringLiteral("manca/nuovo.osy")), s), SaveStep::Create,
+                      "La cartella non esiste."));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("cartella")));
-    QVERIFY(!SaveBioFile(path(QStringLiteral("cartella")), s));
+    QVERIFY(failsWith(SaveBioFile(path(QStringLiteral("cartella")), s), SaveStep::Replace,
+                      "Esiste già una cartella con questo nome."));
+    QVERIFY(failsWith(SaveBioFile(path(QString(256, u'a') + QStringLiteral(".bio")), s), SaveStep::Replace,
+                      "Nome del file troppo lungo."));
+    // A writer that gives up without an error of the system.
+    QVERIFY(failsWith(SaveFileAtomically(path(QStringLiteral("nuovo.bio")), [](QIODevice &) { return false; }),
+                      SaveStep::Write, "Errore di scrittura sul disco."));
     QVERIFY(s.BioModified);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("manca"))));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("esistente.bio")});
 
     // A disk that fills up while writing (a file size limit, which binds root
     // as well): the old file stays as it was and no temporary file is left.
@@ -1000,12 +1020,14 @@ void TestCore::failedSaveKeepsOldFile()
     rlimit small = saved;
     small.rlim_cur = 8;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool bioSaved = SaveBioFile(file, s);
-    const bool systemSaved = SaveSystemFile(file, s);
+    const SaveResult bioSaved = SaveBioFile(file, s);
+    const SaveResult systemSaved = SaveSystemFile(file, s);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(!bioSaved);
     QVERIFY(!systemSaved);
+    QCOMPARE(bioSaved.failedStep, SaveStep::Write);
+    QCOMPARE(bioSaved.reason(), SaveReason::FileTooLarge);
     QVERIFY(s.BioModified);
     QCOMPARE(readAll(file), old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("esistente.bio")});
@@ -1014,6 +1036,116 @@ void TestCore::failedSaveKeepsOldFile()
     QVERIFY(SaveBioFile(file, s));
     QVERIFY(!s.BioModified);
     QVERIFY(readAll(file).startsWith("\"Nuovo\""));
+}
+
+// Whichever step of a save fails, the save says why in the words the user
+// reads, and leaves the old file and no temporary file behind. The failures
+// are simulated at their step, as no test can fill a disk or make one
+// read-only everywhere; real ones are above and in fullAndReadOnlyDisks.
+void TestCore::saveFailureReasons_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason"); // empty: the save works
+
+    const auto row = [](const char *name, SaveStep step, int error, const char *reason) {
+        QTest::newRow(name) << int(step) << error << QString::fromUtf8(reason);
+    };
+    row("no space for the temporary file", SaveStep::Create, ENOSPC, "Spazio su disco esaurito.");
+    row("no space while writing", SaveStep::Write, ENOSPC, "Spazio su disco esaurito.");
+    row("no space when syncing", SaveStep::Sync, ENOSPC, "Spazio su disco esaurito.");
+    row("quota used up", SaveStep::Write, EDQUOT, "Quota di spazio su disco esaurita.");
+    row("file size limit", SaveStep::Write, EFBIG, "Il file supera la dimensione massima consentita.");
+    row("no permission for the folder", SaveStep::Create, EACCES, "Permesso negato.");
+    row("not allowed to replace", SaveStep::Replace, EPERM, "Permesso negato.");
+    row("read-only file system", SaveStep::Create, EROFS, "File system di sola lettura.");
+    row("folder gone", SaveStep::Replace, ENOENT, "La cartella non esiste.");
+    row("name too long", SaveStep::Replace, ENAMETOOLONG, "Nome del file troppo lungo.");
+    row("a folder in the way", SaveStep::Replace, EISDIR, "Esiste già una cartella con questo nome.");
+    row("file in use", SaveStep::Replace, EBUSY, "Il file è in uso.");
+    row("too many open files", SaveStep::Create, EMFILE, "Troppi file aperti.");
+    row("disk error while writing", SaveStep::Write, EIO, "Errore di scrittura sul disco.");
+    row("disk error when syncing", SaveStep::Sync, EIO, "Errore di scrittura sul disco.");
+    row("any other error", SaveStep::Replace, EXDEV, "Errore del sistema numero 18.");
+    // A file system that cannot sync at all is no reason to fail.
+    row("sync not supported", SaveStep::Sync, EINVAL, "");
+}
+
+void TestCore::saveFailureReasons()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    const QString file = path(QStringLiteral("anna.bio"));
+    const QByteArray old = "\"Vecchio\",#1990-05-17#\r\n";
+    writeAll(file, old);
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Anna");
+    s.BirthDate = serial(1981, 12, 25);
+    s.BioModified = true;
+
+    SaveResult saved;
+    {
+        const ScopedSaveFault fault(SaveStep(step), error);
+        saved = SaveBioFile(file, s);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("anna.bio")});
+    if (reason.isEmpty()) {
+        QVERIFY(saved.ok());
+        QVERIFY(!s.BioModified);
+        QVERIFY(readAll(file).startsWith("\"Anna\""));
+        return;
+    }
+    QCOMPARE(saved.failedStep, SaveStep(step));
+    QCOMPARE(saved.error, error);
+    QCOMPARE(SaveReasonText(saved), reason);
+    QCOMPARE(SaveFailureMessage(file, saved), QStringLiteral("Impossibile salvare il file ") + file + ".\n" + reason);
+    QVERIFY(s.BioModified);
+    QCOMPARE(readAll(file), old);
+}
+
+// A disk that is really full and one that is really read-only: a small file
+// system of the test's own, where mounting one is allowed (as root, which
+// the tests run as in CI); skipped elsewhere.
+void TestCore::fullAndReadOnlyDisks()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("disco")));
+    const QString disk = path(QStringLiteral("disco"));
+    const QByteArray point = QFile::encodeName(disk);
+    if (::mount("ondara-test", point.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=64k,mode=0700") != 0)
+        QSKIP("mounting a small file system is not allowed here");
+    const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
+
+    BiorhythmState s;
+    s.PersonName = QStringLiteral("Anna");
+    s.BirthDate = serial(1981, 12, 25);
+    const QString file = disk + QStringLiteral("/anna.bio");
+    QVERIFY(SaveBioFile(file, s));
+    const QByteArray old = readAll(file);
+
+    // Fill the disk to the last byte.
+    const int filler = ::open(QFile::encodeName(disk + QStringLiteral("/pieno")).constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(filler >= 0);
+    const QByteArray block(4096, 'x');
+    while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+    }
+    QCOMPARE(errno, ENOSPC);
+    ::close(filler);
+
+    s.PersonName = QStringLiteral("Bruno");
+    s.BioModified = true;
+    SaveResult saved = SaveBioFile(file, s);
+    QCOMPARE(saved.failedStep, SaveStep::Write);
+    QCOMPARE(SaveReasonText(saved), QStringLiteral("Spazio su disco esaurito."));
+    QVERIFY(s.BioModified);
+    QCOMPARE(readAll(file), old);
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("anna.bio"), QStringLiteral("pieno")}));
+
+    QCOMPARE(::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    saved = SaveBioFile(file, s);
+    QCOMPARE(saved.failedStep, SaveStep::Create);
+    QCOMPARE(SaveReasonText(saved), QStringLiteral("File system di sola lettura."));
+    QCOMPARE(readAll(file), old);
 }
 
 // A pipe would block the reader until something writes to it, a device such

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -593,14 +594,28 @@ void TestReliability::unreadablePaths()
 void TestReliability::failedSaves_data()
 {
     QTest::addColumn<bool>("system");
-    QTest::addColumn<QString>("target"); // relative; empty: the file's own path with a full disk
+    QTest::addColumn<QString>("target"); // relative; empty: the file's own path
+    QTest::addColumn<int>("step");       // a failure simulated at this step of the save
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
 
+    const QString missing = QStringLiteral("La cartella non esiste.");
+    const int none = int(SaveStep::None);
     for (const bool system : {false, true}) {
         const char *kind = system ? "osy" : "bio";
-        QTest::addRow("%s: missing folder", kind) << system << QStringLiteral("manca/nuovo.%1").arg(kind);
-        QTest::addRow("%s: parent is a regular file", kind) << system << QStringLiteral("vecchio.%1/nuovo.%1").arg(kind);
-        QTest::addRow("%s: a folder of that name", kind) << system << QStringLiteral("cartella.%1").arg(kind);
-        QTest::addRow("%s: disk full on its own file", kind) << system << QString();
+        QTest::addRow("%s: missing folder", kind) << system << QStringLiteral("manca/nuovo.%1").arg(kind) << none << 0
+                                                  << missing;
+        QTest::addRow("%s: parent is a regular file", kind)
+            << system << QStringLiteral("vecchio.%1/nuovo.%1").arg(kind) << none << 0 << missing;
+        QTest::addRow("%s: a folder of that name", kind) << system << QStringLiteral("cartella.%1").arg(kind) << none
+                                                         << 0 << QStringLiteral("Esiste già una cartella con questo nome.");
+        // (The file size limit that stands in for a full disk here.)
+        QTest::addRow("%s: disk full on its own file", kind)
+            << system << QString() << none << 0 << QStringLiteral("Il file supera la dimensione massima consentita.");
+        QTest::addRow("%s: no space when syncing", kind)
+            << system << QString() << int(SaveStep::Sync) << ENOSPC << QStringLiteral("Spazio su disco esaurito.");
+        QTest::addRow("%s: read-only file system", kind)
+            << system << QString() << int(SaveStep::Create) << EROFS << QStringLiteral("File system di sola lettura.");
     }
 }
 
@@ -608,6 +623,9 @@ void TestReliability::failedSaves()
 {
     QFETCH(bool, system);
     QFETCH(QString, target);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
 
     QVERIFY(QDir(env->folder()).mkdir(system ? QStringLiteral("cartella.osy") : QStringLiteral("cartella.bio")));
     // The file as it was opened, then a change not yet saved.
@@ -627,7 +645,10 @@ void TestReliability::failedSaves()
 
     const QString path = target.isEmpty() ? own : env->path(target);
     prompts().clear();
-    if (target.isEmpty()) {
+    if (SaveStep(step) != SaveStep::None) {
+        const ScopedSaveFault fault(SaveStep(step), error);
+        system ? frame->mnuSalvaSistema_Click() : frame->mnuSalvaBioritmo_Click();
+    } else if (target.isEmpty()) {
         // A disk that fills up while writing (a file size limit binds root too).
         rlimit limit{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -642,7 +663,7 @@ void TestReliability::failedSaves()
         prompts().answerFile(path);
         system ? frame->mnuSalvaSistemaConNome_Click() : frame->mnuSalvaConNome_Click();
     }
-    QCOMPARE(prompts().texts(), QStringList{CannotSave.arg(path)});
+    QCOMPARE(prompts().texts(), QStringList{CannotSave.arg(path) + QLatin1Char('\n') + reason});
     QCOMPARE(prompts().titles().back(), QStringLiteral("Errore"));
     QVERIFY(s.BioModified);
     QCOMPARE(int(s.DaysAround), -7);

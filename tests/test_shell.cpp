@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -416,7 +417,8 @@ private slots:
         QCOMPARE(frame->LastAnswer, Prompts::No);
         QCOMPARE(bio().PersonName, QStringLiteral("Anna"));
         QVERIFY(bio().BioModified);
-        QCOMPARE(env->prompts().texts().back(), QStringLiteral("Impossibile salvare il file ") + path + QStringLiteral("."));
+        QCOMPARE(env->prompts().texts().back(),
+                 QStringLiteral("Impossibile salvare il file ") + path + QStringLiteral(".\nLa cartella non esiste."));
     }
 
     void statusBarShowsNamesAsWritten()
@@ -652,16 +654,61 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     }
 
+    // "Salva bioritmo" over the biorhythm's own file and "Salva con nome"
+    // into a folder that is not there: the message names the reason, the
+    // changes stay unsaved and the old file stays as it was. A full disk
+    // and a read-only file system are simulated at the failing step.
+    void failedSaveKeepsTheChanges_data()
+    {
+        QTest::addColumn<QString>("target"); // empty: the biorhythm's own file
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << QStringLiteral("no-such-folder/anna.bio") << int(SaveStep::None) << 0
+                                        << QStringLiteral("La cartella non esiste.");
+        QTest::newRow("full disk") << QString() << int(SaveStep::Write) << ENOSPC
+                                   << QStringLiteral("Spazio su disco esaurito.");
+        QTest::newRow("read-only") << QString() << int(SaveStep::Create) << EROFS
+                                   << QStringLiteral("File system di sola lettura.");
+    }
+
     void failedSaveKeepsTheChanges()
     {
+        QFETCH(QString, target);
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
         MDIForm1 *frame = startQuietly();
-        enter(frame);
-        const QString path = env->path(QStringLiteral("no-such-folder/anna.bio"));
-        env->prompts().answerFile(path);
-        frame->mnuSalvaConNome_Click();
-        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("Impossibile salvare il file ") + path + QStringLiteral(".")});
+        const QString own = savedBio(QStringLiteral("anna.bio"), serialFromDate(TestEnv::defaultToday()));
+        const QByteArray old = env->readFile(own);
+        QVERIFY(frame->OpenBioFile(own));
+        bio().DaysAround = -9;
+        bio().BioModified = true;
+        env->prompts().clear();
+
+        const QString path = target.isEmpty() ? own : env->path(target);
+        {
+            const ScopedSaveFault fault(SaveStep(step), error);
+            if (target.isEmpty()) {
+                frame->mnuSalvaBioritmo_Click();
+            } else {
+                env->prompts().answerFile(path);
+                frame->mnuSalvaConNome_Click();
+            }
+        }
+        QCOMPARE(env->prompts().texts(),
+                 QStringList{QStringLiteral("Impossibile salvare il file ") + path + QStringLiteral(".\n") + reason});
         QCOMPARE(env->prompts().titles().back(), QStringLiteral("Errore"));
+        QVERIFY(env->prompts().allAnswered());
         QVERIFY(bio().BioModified);
+        QCOMPARE(bio().BioFilePath, own);
+        QCOMPARE(env->readFile(own), old);
+
+        // Once the disk takes it again, the same command saves.
+        env->prompts().clear();
+        frame->mnuSalvaBioritmo_Click();
+        QCOMPARE(env->prompts().texts(), QStringList{QStringLiteral("File salvato")});
+        QVERIFY(!bio().BioModified);
     }
 
     void movingTheCalculationDate_data()

@@ -743,7 +743,8 @@ void TestSystem::closingWithFailedSave()
     bio().SystemFilePath = blocked;
     m_env->prompts().answerYes().answerYes();
     QVERIFY(!ChildWindow::close(w));
-    QCOMPARE(m_env->prompts().texts().last(), QStringLiteral("Impossibile salvare il file ") + blocked + ".");
+    QCOMPARE(m_env->prompts().texts().last(),
+             QStringLiteral("Impossibile salvare il file ") + blocked + ".\nLa cartella non esiste.");
     QVERIFY(ChildWindow::isOpen(w));
     QVERIFY(bio().SystemOpen);
     QCOMPARE(bio().SystemCount, int16_t(1));
