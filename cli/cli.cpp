@@ -48,6 +48,7 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "  sistema FILE.osy [--data DATA]       statistiche e previsione del sistema\n"
     "  compatibilita FILE.osy NOME1 NOME2   le quattro percentuali di compatibilità\n"
     "  critici FILE.bio [--da DATA] [--a DATA] [--ics FILE.ics]\n"
+    "          [--promemoria HH:MM | --promemoria-giorno HH:MM]\n"
     "                                       i giorni critici del periodo (semplici,\n"
     "                                       doppi, tripli); con --ics li scrive anche\n"
     "                                       come calendario iCalendar\n"
@@ -57,6 +58,11 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "  --da DATA      inizio del periodo (senza: la data di calcolo del file)\n"
     "  --a DATA       fine del periodo, compresa (senza: 365 giorni in tutto)\n"
     "  --ics FILE     scrive i giorni critici in un file .ics\n"
+    "  --promemoria HH:MM\n"
+    "                 con --ics: un promemoria per ogni giorno critico, la sera\n"
+    "                 prima all'ora data (20:00: alle 20 del giorno prima)\n"
+    "  --promemoria-giorno HH:MM\n"
+    "                 con --ics: il promemoria il giorno stesso all'ora data\n"
     "  --json         risultato in JSON\n"
     "  --csv          risultato come tabella CSV (separatore ';'); non per sistema\n"
     "  -h, --help     questo aiuto\n"
@@ -74,17 +80,22 @@ struct Command
     int positionals;       // after the command name
     QStringList options;   // options taking a value
     bool csv;              // whether the output is a table
+    QStringList flags = {}; // options without a value, besides --json and --csv
 };
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {QStringLiteral("stato"), 1, {QStringLiteral("data")}, true},
+        {QStringLiteral("stato"), 1, {QStringLiteral("data")}, true, {QStringLiteral("cicli-secondari")}},
         {QStringLiteral("previsioni"), 1, {QStringLiteral("data")}, true},
         {QStringLiteral("settimana"), 1, {QStringLiteral("data")}, true},
         {QStringLiteral("sistema"), 1, {QStringLiteral("data")}, false},
         {QStringLiteral("compatibilita"), 3, {}, true},
-        {QStringLiteral("critici"), 1, {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("ics")}, true},
+        {QStringLiteral("critici"),
+         1,
+         {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("ics"), QStringLiteral("promemoria"),
+          QStringLiteral("promemoria-giorno")},
+         true},
     };
     return list;
 }
@@ -101,6 +112,7 @@ struct Invocation
     const Command *command = nullptr;
     QStringList positionals;
     QMap<QString, QString> options;
+    QStringList flags;
     Format format = Format::Text;
 };
 
@@ -178,12 +190,22 @@ BiorhythmState readSystem(const QString &path)
     return state;
 }
 
+using Labels = const char *const[4];
+
 const char *const ValueKeys[] = {"fisico", "emotivo", "intellettivo", "media"};
 const char *const ValueLabels[] = {
     QT_TRANSLATE_NOOP("OndaraCli", "Stato fisico:"),
     QT_TRANSLATE_NOOP("OndaraCli", "Stato emotivo:"),
     QT_TRANSLATE_NOOP("OndaraCli", "Stato intellettivo:"),
     QT_TRANSLATE_NOOP("OndaraCli", "Media:"),
+};
+// The secondary cycles, in the order of SecondaryPeriods.
+const char *const SecondaryKeys[] = {"intuitivo", "estetico", "consapevolezza", "spirituale"};
+const char *const SecondaryLabels[] = {
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato intuitivo:"),
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato estetico:"),
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato di consapevolezza:"),
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato spirituale:"),
 };
 const char *const ClassNames[] = {
     QT_TRANSLATE_NOOP("OndaraCli", "critico"),
@@ -199,7 +221,7 @@ QString trend(const DayState &v, int k, bool words)
     return up ? QStringLiteral("salita") : QStringLiteral("discesa");
 }
 
-QJsonObject dayValuesJson(const DayState &v)
+QJsonObject dayValuesJson(const DayState &v, Labels &keys = ValueKeys)
 {
     QJsonObject o;
     for (int k = 0; k < 4; ++k) {
@@ -208,24 +230,29 @@ QJsonObject dayValuesJson(const DayState &v)
         value[QStringLiteral("esatto")] = v.today[size_t(k)];
         value[QStringLiteral("precedente")] = v.previous[size_t(k)];
         value[QStringLiteral("tendenza")] = trend(v, k, false);
-        o[QLatin1String(ValueKeys[k])] = value;
+        o[QLatin1String(keys[k])] = value;
     }
     return o;
+}
+
+void addDayValueRows(Table &t, const DayState &v, Labels &labels)
+{
+    for (int k = 0; k < 4; ++k)
+        t.addRow({tr(labels[k]), QString::number(RoundHalfEven(v.today[size_t(k)])), trend(v, k, true)});
 }
 
 Table dayValuesTable(const DayState &v)
 {
     Table t({tr("Ciclo"), tr("Valore"), tr("Tendenza")}, {false, true, false});
-    for (int k = 0; k < 4; ++k)
-        t.addRow({tr(ValueLabels[k]), QString::number(RoundHalfEven(v.today[size_t(k)])), trend(v, k, true)});
+    addDayValueRows(t, v, ValueLabels);
     return t;
 }
 
-QString dayValuesText(const DayState &v)
+QString dayValuesText(const DayState &v, Labels &labels = ValueLabels)
 {
     std::vector<std::pair<QString, QString>> pairs;
     for (int k = 0; k < 4; ++k)
-        pairs.emplace_back(tr(ValueLabels[k]),
+        pairs.emplace_back(tr(labels[k]),
                            QString::number(RoundHalfEven(v.today[size_t(k)])).rightJustified(3) + QLatin1String("  ")
                                + trend(v, k, true));
     return alignedPairs(pairs, false);
@@ -271,23 +298,39 @@ void runStato(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const DayState v = StateOfDay(DayCount(s.BirthDate, date));
+    const int32_t dayCount = DayCount(s.BirthDate, date);
+    const DayState v = StateOfDay(dayCount);
+    // The secondary cycles only when asked for: without the option the
+    // output is the documented one.
+    const std::optional<DayState> secondary =
+        inv.flags.contains(QStringLiteral("cicli-secondari")) ? std::optional(SecondaryStateOfDay(dayCount))
+                                                               : std::nullopt;
     switch (inv.format) {
     case Format::Text:
         out << tr("Stato del giorno di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
-                   + personHeader(s, date) + QLatin1Char('\n') + dayValuesText(v);
+                   + personHeader(s, date) + QLatin1Char('\n') + dayValuesText(v)
+                   + (secondary ? QLatin1Char('\n') + dayValuesText(*secondary, SecondaryLabels) : QString());
         break;
     case Format::Json: {
         QJsonObject json = personJson(QStringLiteral("stato"), s, date);
-        const QJsonObject values = dayValuesJson(v);
+        QJsonObject values = dayValuesJson(v);
+        if (secondary) {
+            const QJsonObject more = dayValuesJson(*secondary, SecondaryKeys);
+            for (auto it = more.begin(); it != more.end(); ++it)
+                values[it.key()] = it.value();
+        }
         for (auto it = values.begin(); it != values.end(); ++it)
             json[it.key()] = it.value();
         writeJson(out, json);
         break;
     }
-    case Format::Csv:
-        out << dayValuesTable(v).csv();
+    case Format::Csv: {
+        Table table = dayValuesTable(v);
+        if (secondary)
+            addDayValueRows(table, *secondary, SecondaryLabels);
+        out << table.csv();
         break;
+    }
     }
 }
 
@@ -729,6 +772,30 @@ void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, Day
     }
 }
 
+// The reminder of the calendar's events: --promemoria HH:MM the evening
+// before, --promemoria-giorno HH:MM the same day; one of them, and only
+// with --ics.
+std::optional<CriticalDayReminder> reminderOption(const Invocation &inv)
+{
+    const QString before = QStringLiteral("promemoria");
+    const QString sameDay = QStringLiteral("promemoria-giorno");
+    const bool hasBefore = inv.options.contains(before);
+    const bool hasSameDay = inv.options.contains(sameDay);
+    if (!hasBefore && !hasSameDay)
+        return std::nullopt;
+    if (hasBefore && hasSameDay)
+        throw Failure{ExitUsage, tr("--promemoria e --promemoria-giorno non si possono usare insieme")};
+    const QString &name = hasBefore ? before : sameDay;
+    if (!inv.options.contains(QStringLiteral("ics")))
+        throw Failure{ExitUsage, tr("--%1 vale solo con --ics").arg(name)};
+    const QString text = inv.options.value(name);
+    const std::optional<int> minute = parseClockTime(text);
+    if (!minute)
+        throw Failure{ExitUsage,
+                      tr("ora non valida per --%1: \"%2\" (scrivere HH:MM, da 00:00 a 23:59)").arg(name, text)};
+    return CriticalDayReminder{*minute, hasBefore};
+}
+
 void runCritici(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
@@ -742,9 +809,11 @@ void runCritici(const Invocation &inv, Output &out)
     if (to < from)
         throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
 
+    const std::optional<CriticalDayReminder> reminder = reminderOption(inv);
     if (inv.options.contains(QStringLiteral("ics"))) {
         const QString path = inv.options.value(QStringLiteral("ics"));
-        if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc()))
+        if (!saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc(),
+                                      reminder))
             throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(path)};
     }
 
@@ -800,6 +869,14 @@ Invocation parse(const QStringList &args)
             if (value)
                 throw Failure{ExitUsage, tr("l'opzione --%1 non vuole un valore").arg(option)};
             (option == QLatin1String("json") ? json : csv) = true;
+            continue;
+        }
+        if (inv.command->flags.contains(option)) {
+            if (value)
+                throw Failure{ExitUsage, tr("l'opzione --%1 non vuole un valore").arg(option)};
+            if (inv.flags.contains(option))
+                throw Failure{ExitUsage, tr("l'opzione --%1 è data due volte").arg(option)};
+            inv.flags << option;
             continue;
         }
         if (!inv.command->options.contains(option))

@@ -28,7 +28,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <cmath>
 
 #include <sys/resource.h>
 
@@ -91,6 +94,12 @@ for ev in cal.walk('VEVENT'):
         'end': ev.decoded('DTEND').isoformat() if 'DTEND' in ev else None,
         'summary': str(ev['SUMMARY']),
         'description': str(ev['DESCRIPTION']),
+        'alarms': [{
+            'action': str(al['ACTION']),
+            'trigger': al.decoded('TRIGGER').total_seconds(),
+            'related': str(al['TRIGGER'].params.get('RELATED', 'START')),
+            'description': str(al['DESCRIPTION']),
+        } for al in ev.walk('VALARM')],
     }))
 )PY";
 
@@ -137,6 +146,10 @@ private slots:
     void compatibilita();
     void critici();
     void criticiIcs();
+    void criticiReminders_data();
+    void criticiReminders();
+    void remindersInKhal();
+    void statoCicliSecondari();
     void csv();
     void dates_data();
     void dates();
@@ -687,6 +700,167 @@ void TestCli::criticiIcs()
     QCOMPARE(shared, 14); // days 42 to 99: the period starts on day 38
 }
 
+void TestCli::criticiReminders_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("seconds"); // from the start of the event's day
+    QTest::newRow("20:00 the evening before") << "--promemoria" << "20:00" << -4 * 3600;
+    QTest::newRow("07:45 the morning before") << "--promemoria" << "7:45" << -(16 * 3600 + 15 * 60);
+    QTest::newRow("00:00 the day before") << "--promemoria" << "00:00" << -24 * 3600;
+    QTest::newRow("09:00 the same day") << "--promemoria-giorno" << "09:00" << 9 * 3600;
+    QTest::newRow("00:00 the same day") << "--promemoria-giorno" << "00:00" << 0;
+    QTest::newRow("23:59 the same day") << "--promemoria-giorno=23:59" << QString() << 23 * 3600 + 59 * 60;
+}
+
+// With a reminder every event of the .ics holds one alarm, as the Debian
+// parser reads it: shown on screen, telling the event's summary, at the
+// time asked for relative to the start of the day. The output on the
+// terminal is the one without a reminder.
+void TestCli::criticiReminders()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, time);
+    QFETCH(int, seconds);
+    const QString ics = m_env->path(QStringLiteral("promemoria.ics"));
+    QStringList arguments{QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
+                          QStringLiteral("--a"), QStringLiteral("1982-04-03"), QStringLiteral("--ics"), ics, option};
+    if (!time.isEmpty())
+        arguments << time;
+    const Result r = runCli(arguments);
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.err.isEmpty());
+    QCOMPARE(r.out, runCli(arguments.mid(0, 6)).out);
+
+    QString error;
+    const QList<QJsonObject> events = parseIcs(ics, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(size_t(events.size()), CriticalDays(0, 99).size());
+    for (const QJsonObject &e : events) {
+        const QJsonArray alarms = e[QStringLiteral("alarms")].toArray();
+        QCOMPARE(alarms.size(), 1);
+        const QJsonObject alarm = alarms[0].toObject();
+        QCOMPARE(alarm[QStringLiteral("action")].toString(), QStringLiteral("DISPLAY"));
+        QCOMPARE(alarm[QStringLiteral("related")].toString(), QStringLiteral("START"));
+        QCOMPARE(alarm[QStringLiteral("trigger")].toDouble(), double(seconds));
+        QCOMPARE(alarm[QStringLiteral("description")].toString(), e[QStringLiteral("summary")].toString());
+    }
+}
+
+// A calendar program of Debian takes the calendar with its reminders: khal
+// imports every event with an alarm, and importing the file again (or the
+// same days without reminders) adds nothing, the UIDs being the same.
+void TestCli::remindersInKhal()
+{
+    const QString khal = QStandardPaths::findExecutable(QStringLiteral("khal"));
+    if (khal.isEmpty())
+        QSKIP("khal is not installed (tools/setup.sh installs it)");
+    const QString store = m_env->path(QStringLiteral("calendario"));
+    QVERIFY(QDir().mkpath(store));
+    const QString config = m_env->writeFile(
+        QStringLiteral("khal.conf"),
+        "[calendars]\n[[bio]]\npath = " + store.toUtf8()
+            + "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+              "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
+              "local_timezone = Europe/Rome\ndefault_timezone = Europe/Rome\n");
+    const auto runKhal = [&](const QStringList &arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_env->path(QStringLiteral("khal-data")));
+        p.setProcessEnvironment(env);
+        p.start(khal, QStringList{QStringLiteral("-c"), config} + arguments);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto exportDays = [&](const QString &name, const QStringList &reminder) {
+        const QString ics = m_env->path(name);
+        const QStringList arguments{QStringLiteral("critici"), m_bio,      QStringLiteral("--da"),
+                                    QStringLiteral("1/3/2024"), QStringLiteral("--a"), QStringLiteral("30/4/2024"),
+                                    QStringLiteral("--ics"),    ics};
+        return runCli(arguments + reminder).code == 0 ? ics : QString();
+    };
+    const QString withAlarms = exportDays(QStringLiteral("sera.ics"), {QStringLiteral("--promemoria"),
+                                                                       QStringLiteral("20:00")});
+    const QString plain = exportDays(QStringLiteral("senza.ics"), {});
+    QVERIFY(!withAlarms.isEmpty() && !plain.isEmpty());
+    const DaySerial birth = serial(1981, 12, 25);
+    const int expected = int(
+        CriticalDays(DayCount(birth, serial(2024, 3, 1)), DayCount(birth, serial(2024, 4, 30))).size());
+    QCOMPARE(expected, 12);
+
+    const auto listed = [&] {
+        return runKhal({QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("{start-date}|{title}|{alarm-symbol}"),
+                        QStringLiteral("--day-format"), QString(), QStringLiteral("2024-03-01"), QStringLiteral("61d")});
+    };
+    const auto storedEvents = [&] { return QDir(store).entryList(QDir::Files).size(); };
+    QCOMPARE(runKhal({QStringLiteral("import"), QStringLiteral("--batch"), QStringLiteral("-a"), QStringLiteral("bio"),
+                      withAlarms}),
+             QString());
+    QCOMPARE(storedEvents(), expected);
+    const QString first = listed();
+    const QStringList lines = first.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), expected);
+    for (const QString &line : lines) {
+        QVERIFY2(line.contains(QStringLiteral("|Giorno critico ")), qPrintable(line));
+        QVERIFY2(!line.endsWith(QLatin1Char('|')), qPrintable(line)); // the alarm's symbol
+    }
+    QVERIFY(lines.first().startsWith(QStringLiteral("2024-03-04|Giorno critico fisico (Anna)|")));
+
+    // Again: nothing added.
+    QCOMPARE(runKhal({QStringLiteral("import"), QStringLiteral("--batch"), QStringLiteral("-a"), QStringLiteral("bio"),
+                      withAlarms}),
+             QString());
+    QCOMPARE(storedEvents(), expected);
+    QCOMPARE(listed(), first);
+    // The same days without reminders replace the events, alarms and all.
+    QCOMPARE(runKhal({QStringLiteral("import"), QStringLiteral("--batch"), QStringLiteral("-a"), QStringLiteral("bio"),
+                      plain}),
+             QString());
+    QCOMPARE(storedEvents(), expected);
+    for (const QString &line : listed().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(line.endsWith(QLatin1Char('|')), qPrintable(line));
+}
+
+// The secondary cycles come after the documented values, in their form;
+// without the option the output is the documented one (the test above).
+void TestCli::statoCicliSecondari()
+{
+    const QString option = QStringLiteral("--cicli-secondari");
+    const Result r = runCli({QStringLiteral("stato"), m_bio, option});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, runCli({QStringLiteral("stato"), m_bio}).out
+                        + QStringLiteral("\n"
+                                         "Stato intuitivo:          -9  in salita\n"
+                                         "Stato estetico:           -7  in discesa\n"
+                                         "Stato di consapevolezza:  10  in discesa\n"
+                                         "Stato spirituale:         -2  in salita\n"));
+    const Result csv = runCli({QStringLiteral("stato"), m_bio, option, QStringLiteral("--csv")});
+    QCOMPARE(csv.out, runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--csv")}).out
+                          + QStringLiteral("Stato intuitivo:;-9;in salita\r\nStato estetico:;-7;in discesa\r\n"
+                                           "Stato di consapevolezza:;10;in discesa\r\nStato spirituale:;-2;in salita\r\n"));
+
+    // Day count 15421: the four periods against the plain sine.
+    QJsonObject j = runCli({QStringLiteral("stato"), m_bio, option, QStringLiteral("--json")}).json();
+    const struct
+    {
+        const char *key;
+        int period;
+    } cycles[] = {{"intuitivo", 38}, {"estetico", 43}, {"consapevolezza", 48}, {"spirituale", 53}};
+    for (const auto &c : cycles) {
+        const QJsonObject v = j.take(QLatin1String(c.key)).toObject();
+        const double exact = v[QStringLiteral("esatto")].toDouble();
+        QVERIFY(std::abs(exact - 10 * std::sin(2 * M_PI * (15421 % c.period) / c.period)) < 1e-12);
+        QCOMPARE(exact, 10 * CycleValue(c.period, 15421));
+        QCOMPARE(v[QStringLiteral("precedente")].toDouble(), 10 * CycleValue(c.period, 15420));
+        QCOMPARE(v[QStringLiteral("valore")].toInt(), RoundHalfEven(exact));
+        QCOMPARE(v[QStringLiteral("tendenza")].toString(),
+                 IsRising(10 * CycleValue(c.period, 15420), exact) ? QStringLiteral("salita") : QStringLiteral("discesa"));
+    }
+    // The rest, the documented mean included, is the output without the option.
+    QCOMPARE(j, runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--json")}).json());
+}
+
 void TestCli::csv()
 {
     const Result r = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
@@ -758,6 +932,22 @@ void TestCli::errors_data()
     QTest::newRow("json and csv") << QStringList{"stato", bio, "--json", "--csv"} << 2
                                   << "--json e --csv non si possono usare insieme";
     QTest::newRow("csv of the system") << QStringList{"sistema", osy, "--csv"} << 2 << "--csv non è disponibile";
+    QTest::newRow("reminder time out of range") << QStringList{"critici", bio, "--ics", "@folder/x.ics", "--promemoria", "24:00"}
+                                                << 2 << "ora non valida per --promemoria: \"24:00\" (scrivere HH:MM";
+    QTest::newRow("reminder time without minutes") << QStringList{"critici", bio, "--ics", "@folder/x.ics",
+                                                                  "--promemoria-giorno", "9"}
+                                                   << 2 << "ora non valida per --promemoria-giorno: \"9\"";
+    QTest::newRow("reminder time with a dot") << QStringList{"critici", bio, "--ics", "@folder/x.ics", "--promemoria=20.00"}
+                                              << 2 << "ora non valida per --promemoria: \"20.00\"";
+    QTest::newRow("both reminders") << QStringList{"critici", bio, "--ics", "@folder/x.ics", "--promemoria", "20:00",
+                                                   "--promemoria-giorno", "09:00"}
+                                    << 2 << "--promemoria e --promemoria-giorno non si possono usare insieme";
+    QTest::newRow("reminder without a calendar") << QStringList{"critici", bio, "--promemoria", "20:00"} << 2
+                                                 << "--promemoria vale solo con --ics";
+    QTest::newRow("secondary cycles with a value") << QStringList{"stato", bio, "--cicli-secondari=si"} << 2
+                                                   << "l'opzione --cicli-secondari non vuole un valore";
+    QTest::newRow("secondary cycles of another command") << QStringList{"previsioni", bio, "--cicli-secondari"} << 2
+                                                         << "opzione sconosciuta per previsioni: \"--cicli-secondari\"";
     QTest::newRow("unwritable ics") << QStringList{"critici", bio, "--ics", "@folder/no/such.ics"} << 1
                                     << "impossibile scrivere il file";
     // Nothing runs past 31/12/9999: a usage error when the user gave the
@@ -813,6 +1003,7 @@ void TestCli::jsonAsQtWritesIt_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("stato") << QStringList{"stato", "@bio"};
+    QTest::newRow("stato with the secondary cycles") << QStringList{"stato", "@bio", "--cicli-secondari"};
     QTest::newRow("previsioni") << QStringList{"previsioni", "@bio", "--data", "1/1/1900"};
     QTest::newRow("settimana") << QStringList{"settimana", "@bio"};
     QTest::newRow("sistema") << QStringList{"sistema", "@osy"};
@@ -1059,25 +1250,49 @@ void TestCli::menuItemExport()
         QCOMPARE(p.shown()[1].title, QStringLiteral("Errore"));
     }
 
+    // After the number of days, the reminder: empty by default, so that
+    // the export goes on without one.
+    p.clear();
+    p.answerText(QStringLiteral("30")).answerText(QString()).answerFile(QString());
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(3));
+    QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::Input);
+    QCOMPARE(p.shown()[1].text, QStringLiteral("Promemoria: il giorno prima alle\n(ore e minuti, per esempio 20:00; "
+                                               "vuoto per nessun promemoria)"));
+    QCOMPARE(p.shown()[1].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[1].extra, QString());
+
+    // A time that is not one: an error, no file dialog.
+    for (const char *wrong : {"24:00", "20", "20.00", "ore 8"}) {
+        p.clear();
+        p.answerText(QStringLiteral("30")).answerText(QString::fromLatin1(wrong));
+        frame->mnuEsportaGiorniCritici_Click();
+        QCOMPARE(p.shown().size(), size_t(3));
+        QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::Message);
+        QCOMPARE(p.shown()[2].text, QStringLiteral("L'ora del promemoria non è valida: inserire ore e minuti da 00:00 "
+                                                   "a 23:59. Nessuna operazione eseguita."));
+        QCOMPARE(p.shown()[2].title, QStringLiteral("Errore"));
+    }
+
     // Cancelled file dialog: nothing written.
     p.clear();
-    p.answerText(QStringLiteral("30")).answerFile(QString());
+    p.answerText(QStringLiteral("30")).answerText(QString()).answerFile(QString());
     frame->mnuEsportaGiorniCritici_Click();
-    QCOMPARE(p.shown().size(), size_t(2));
-    QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::SaveFile);
-    QCOMPARE(p.shown()[1].title, QStringLiteral("Esporta giorni critici"));
-    QCOMPARE(p.shown()[1].text, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"));
-    QCOMPARE(p.shown()[1].extra, bio().ExportDir);
+    QCOMPARE(p.shown().size(), size_t(3));
+    QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::SaveFile);
+    QCOMPARE(p.shown()[2].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[2].text, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"));
+    QCOMPARE(p.shown()[2].extra, bio().ExportDir);
 
     // 30 days into "anna" in the export folder: "anna.ics".
     p.clear();
     const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("anna"));
-    p.answerText(QStringLiteral(" 30 ")).answerFile(chosen);
+    p.answerText(QStringLiteral(" 30 ")).answerText(QStringLiteral("  ")).answerFile(chosen);
     frame->mnuEsportaGiorniCritici_Click();
-    QCOMPARE(p.shown().size(), size_t(3));
-    QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::Message);
-    QCOMPARE(p.shown()[2].text, QStringLiteral("File salvato"));
-    QCOMPARE(p.shown()[2].title, QStringLiteral("Ok"));
+    QCOMPARE(p.shown().size(), size_t(4));
+    QCOMPARE(p.shown()[3].kind, ScriptedPrompts::Kind::Message);
+    QCOMPARE(p.shown()[3].text, QStringLiteral("File salvato"));
+    QCOMPARE(p.shown()[3].title, QStringLiteral("Ok"));
     QVERIFY(!QFileInfo::exists(chosen));
     const QString written = chosen + QStringLiteral(".ics");
     QVERIFY(QFileInfo::exists(written));
@@ -1104,10 +1319,24 @@ void TestCli::menuItemExport()
     };
     QCOMPARE(withoutStamp(written), withoutStamp(cliPath));
 
+    // With a reminder at 20:30: the companion's file with --promemoria.
+    p.clear();
+    const QString reminded = QDir(bio().ExportDir).filePath(QStringLiteral("sera.ics"));
+    p.answerText(QStringLiteral("30")).answerText(QStringLiteral(" 20:30 ")).answerFile(reminded);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().back().text, QStringLiteral("File salvato"));
+    QCOMPARE(runCli({QStringLiteral("critici"), bioPath, QStringLiteral("--da"), QStringLiteral("15/03/2024"),
+                     QStringLiteral("--a"), QStringLiteral("13/04/2024"), QStringLiteral("--ics"), cliPath,
+                     QStringLiteral("--promemoria"), QStringLiteral("20:30")})
+                 .code,
+             0);
+    QCOMPARE(withoutStamp(reminded), withoutStamp(cliPath));
+    QCOMPARE(m_env->readFile(reminded).count("TRIGGER:-PT3H30M\r\n"), qsizetype(expected.size()));
+
     // A file that cannot be written: the error names it.
     p.clear();
     const QString unwritable = m_env->path(QStringLiteral("no/such/folder/x.ics"));
-    p.answerText(QStringLiteral("365")).answerFile(unwritable);
+    p.answerText(QStringLiteral("365")).answerText(QString()).answerFile(unwritable);
     frame->mnuEsportaGiorniCritici_Click();
     QCOMPARE(p.shown().back().text, QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral("."));
     QCOMPARE(p.shown().back().title, QStringLiteral("Errore"));
@@ -1137,7 +1366,7 @@ void TestCli::menuItemExportLastDay()
 
     p.clear();
     const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("fine.ics"));
-    p.answerText(QStringLiteral("12")).answerFile(chosen);
+    p.answerText(QStringLiteral("12")).answerText(QString()).answerFile(chosen);
     frame->mnuEsportaGiorniCritici_Click();
     QCOMPARE(p.shown().back().text, QStringLiteral("File salvato"));
     QString error;
