@@ -2,23 +2,27 @@
 
 #include "cli/output.h"
 #include "cli/table.h"
+#include "core/addressbook.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/criticaldays.h"
 #include "core/cycles.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
+#include "core/dayfinder.h"
 #include "core/icalendar.h"
 #include "core/systemmath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -38,7 +42,8 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "un file .bio (un bioritmo) o .osy (un sistema) come lo legge il programma.\n"
     "\n"
     "Comandi:\n"
-    "  stato FILE.bio [--data DATA]         stato del giorno: i quattro valori\n"
+    "  stato FILE.bio [--data DATA] [--cicli-secondari]\n"
+    "                                       stato del giorno: i quattro valori\n"
     "                                       (da -10 a 10) e la loro tendenza\n"
     "  previsioni FILE.bio [--data DATA]    prossima inversione, prossimo massimo e\n"
     "                                       prossimo minimo della media\n"
@@ -47,6 +52,18 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "                                       (critico, stabile, ottimo)\n"
     "  sistema FILE.osy [--data DATA]       statistiche e previsione del sistema\n"
     "  compatibilita FILE.osy NOME1 NOME2   le quattro percentuali di compatibilità\n"
+    "  cerca FILE.osy --da DATA --a DATA [--membri NOME,NOME...] [--nessun-critico]\n"
+    "          [--minimo VALORE]\n"
+    "                                       i giorni del periodo (fino a 10 anni) in\n"
+    "                                       cui le persone scelte (senza --membri:\n"
+    "                                       tutte) soddisfano le condizioni, dal\n"
+    "                                       migliore per la media, con i quattro\n"
+    "                                       valori di ognuno\n"
+    "  importa FILE.vcf|FILE.csv --sistema FILE.osy\n"
+    "                                       aggiunge al sistema (creandolo se non\n"
+    "                                       esiste) le persone di una rubrica vCard\n"
+    "                                       o di una tabella CSV con nome e data di\n"
+    "                                       nascita; elenca quelle escluse e perché\n"
     "  critici FILE.bio [--da DATA] [--a DATA] [--ics FILE.ics]\n"
     "          [--promemoria HH:MM | --promemoria-giorno HH:MM]\n"
     "                                       i giorni critici del periodo (semplici,\n"
@@ -63,6 +80,17 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "                 prima all'ora data (20:00: alle 20 del giorno prima)\n"
     "  --promemoria-giorno HH:MM\n"
     "                 con --ics: il promemoria il giorno stesso all'ora data\n"
+    "  --cicli-secondari\n"
+    "                 con stato: anche i cicli intuitivo (38 giorni), estetico\n"
+    "                 (43), della consapevolezza (48) e spirituale (53)\n"
+    "  --membri NOMI  con cerca: le persone scelte, i nomi separati da virgole\n"
+    "  --nessun-critico\n"
+    "                 con cerca: solo i giorni in cui nessuna persona scelta ha\n"
+    "                 un giorno critico\n"
+    "  --minimo VALORE\n"
+    "                 con cerca: solo i giorni in cui la media di ogni persona\n"
+    "                 scelta (da -10 a 10, non arrotondata) è almeno VALORE\n"
+    "  --sistema FILE con importa: il file .osy del sistema\n"
     "  --json         risultato in JSON\n"
     "  --csv          risultato come tabella CSV (separatore ';'); non per sistema\n"
     "  -h, --help     questo aiuto\n"
@@ -70,7 +98,10 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "Le date si scrivono come nella finestra di inserimento: 25/12/1981, 05-06-85,\n"
     "13 novembre 1945, 13 Nov 1945, 1981-12-25, oppure 'oggi'.\n"
     "\n"
-    "Stato di uscita: 0 riuscito, 1 file illeggibile o senza bioritmo, 2 uso errato.\n");
+    "Stato di uscita: 0 riuscito, 1 file illeggibile o senza bioritmo, 2 uso errato.\n"
+    "Per importa: 0 quando la rubrica è stata letta (anche con persone escluse), 1\n"
+    "quando la rubrica o il sistema non si possono leggere o il sistema non si può\n"
+    "scrivere.\n");
 
 enum class Format { Text, Json, Csv };
 
@@ -91,6 +122,12 @@ const std::vector<Command> &commands()
         {QStringLiteral("settimana"), 1, {QStringLiteral("data")}, true},
         {QStringLiteral("sistema"), 1, {QStringLiteral("data")}, false},
         {QStringLiteral("compatibilita"), 3, {}, true},
+        {QStringLiteral("cerca"),
+         1,
+         {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("membri"), QStringLiteral("minimo")},
+         true,
+         {QStringLiteral("nessun-critico")}},
+        {QStringLiteral("importa"), 1, {QStringLiteral("sistema")}, false},
         {QStringLiteral("critici"),
          1,
          {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("ics"), QStringLiteral("promemoria"),
@@ -622,6 +659,297 @@ void runCompatibilita(const Invocation &inv, Output &out)
     }
 }
 
+// The day's mean of the chosen members as the text shows it: two decimals,
+// a decimal comma.
+QString meanText(double mean)
+{
+    QString text = QString::number(mean, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (text == QLatin1String("-0,00"))
+        text.remove(0, 1);
+    return text;
+}
+
+// The minimum of --minimo on the -10..10 scale: "2", "2.5" or "2,5".
+std::optional<double> minimumOption(const Invocation &inv)
+{
+    const QString name = QStringLiteral("minimo");
+    if (!inv.options.contains(name))
+        return std::nullopt;
+    const QString text = inv.options.value(name);
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < -10 || value > 10)
+        throw Failure{ExitUsage, tr("valore non valido per --minimo: \"%1\" (un numero da -10 a 10)").arg(text)};
+    return value;
+}
+
+void runCerca(const Invocation &inv, Output &out)
+{
+    const QString path = inv.positionals.at(0);
+    const BiorhythmState s = readSystem(path);
+    for (const char *required : {"da", "a"}) {
+        if (!inv.options.contains(QLatin1String(required)))
+            throw Failure{ExitUsage, tr("manca l'opzione --%1 per cerca (ondara-cli --help)").arg(QLatin1String(required))};
+    }
+    const DaySerial from = dateOption(inv, QStringLiteral("da"), s.CalcDate);
+    const DaySerial to = dateOption(inv, QStringLiteral("a"), from);
+
+    QStringList names;
+    if (inv.options.contains(QStringLiteral("membri"))) {
+        // Names apart by commas, blanks around each ignored.
+        for (const QString &name : inv.options.value(QStringLiteral("membri")).split(QLatin1Char(','))) {
+            if (name.trimmed().isEmpty())
+                throw Failure{ExitUsage, tr("nome vuoto in --membri: \"%1\"").arg(inv.options.value(QStringLiteral("membri")))};
+            names << name.trimmed();
+        }
+    }
+    const ChosenMembers chosen = ChooseMembers(s, names);
+    if (!chosen.unknown.isEmpty())
+        throw Failure{ExitUsage, tr("nel sistema non c'è nessuno di nome \"%1\"").arg(chosen.unknown.first())};
+
+    DayFinderQuery query;
+    query.first = from;
+    query.last = to;
+    query.births = chosen.births;
+    query.noCritical = inv.flags.contains(QStringLiteral("nessun-critico"));
+    query.minimum = minimumOption(inv);
+    const DayFinderResult result = FindDays(query);
+    switch (result.error) {
+    case DayFinderError::None:
+        break;
+    case DayFinderError::EmptyPeriod:
+        throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
+    case DayFinderError::PeriodTooLong:
+        throw Failure{ExitUsage, tr("il periodo dal %1 al %2 è più lungo di %3 anni").arg(shortDate(from), shortDate(to)).arg(MaxFinderYears)};
+    case DayFinderError::NoMembers:
+        throw Failure{ExitBadFile, tr("il sistema \"%1\" non contiene persone").arg(path)};
+    case DayFinderError::InvalidMinimum:
+        throw Failure{ExitUsage, tr("valore non valido per --minimo: \"%1\"").arg(inv.options.value(QStringLiteral("minimo")))};
+    }
+
+    std::vector<QString> memberNames;
+    for (const int i : chosen.indices)
+        memberNames.push_back(s.SystemEntries[size_t(i)].Name);
+    const QStringList valueHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")};
+
+    switch (inv.format) {
+    case Format::Json: {
+        JsonWriter json(out);
+        json.beginObject();
+        json.key(QLatin1String("a")).value(isoDate(to));
+        json.key(QLatin1String("comando")).value(QLatin1String("cerca"));
+        json.key(QLatin1String("da")).value(isoDate(from));
+        json.key(QLatin1String("giorni")).beginArray();
+        for (const FoundDay &d : result.days) {
+            const std::vector<MemberDayValues> values = result.membersOn(d.day);
+            json.beginObject();
+            json.key(QLatin1String("data")).value(isoDate(d.day));
+            json.key(QLatin1String("media")).value(QJsonValue(d.mean));
+            json.key(QLatin1String("persone")).beginArray();
+            for (size_t m = 0; m < values.size(); ++m) {
+                // Keys in Qt's order: emotivo, fisico, intellettivo, media, nome.
+                static constexpr int order[] = {1, 0, 2, 3};
+                json.beginObject();
+                for (const int k : order) {
+                    json.key(QLatin1String(ValueKeys[k])).beginObject();
+                    json.key(QLatin1String("esatto")).value(QJsonValue(values[m].exact[size_t(k)]));
+                    json.key(QLatin1String("valore")).value(values[m].shown[size_t(k)]);
+                    json.end();
+                }
+                json.key(QLatin1String("nome")).value(memberNames[m]);
+                json.end();
+            }
+            json.end();
+            json.end();
+        }
+        json.end();
+        json.key(QLatin1String("giorni_nel_periodo")).value(result.periodDays);
+        json.key(QLatin1String("minimo"))
+            .value(query.minimum ? QJsonValue(*query.minimum) : QJsonValue(QJsonValue::Null));
+        json.key(QLatin1String("nessun_critico")).value(QJsonValue(query.noCritical));
+        json.end();
+        return;
+    }
+    case Format::Csv: {
+        out << csvLine(QStringList{tr("Posto"), tr("Data"), tr("Sistema"), tr("Nome")} + valueHeaders);
+        int rank = 0;
+        for (const FoundDay &d : result.days) {
+            ++rank;
+            const std::vector<MemberDayValues> values = result.membersOn(d.day);
+            for (size_t m = 0; m < values.size(); ++m) {
+                QStringList cells{QString::number(rank), shortDate(d.day), meanText(d.mean), memberNames[m]};
+                for (int k = 0; k < 4; ++k)
+                    cells << QString::number(values[m].shown[size_t(k)]);
+                out << csvLine(cells);
+            }
+        }
+        return;
+    }
+    case Format::Text:
+        break;
+    }
+
+    // The text: a few lines on the search, then one line per member of each
+    // day found, best day first; the columns are as wide as the longest
+    // cell they can hold, so the days are written as they come.
+    QStringList conditions;
+    if (query.noCritical)
+        conditions << tr("nessun giorno critico");
+    if (query.minimum)
+        conditions << tr("media di ognuno almeno %1")
+                          .arg(QString::number(*query.minimum).replace(QLatin1Char('.'), QLatin1Char(',')));
+    const int found = int(result.days.size());
+    out << tr("Giorni del sistema \"%1\" dal %2 al %3").arg(visible(path), shortDate(from), shortDate(to))
+               + QLatin1String("\n\n")
+               + alignedPairs({{tr("Persone:"), tr("%1 su %2").arg(memberNames.size()).arg(s.SystemCount)},
+                               {tr("Condizioni:"), conditions.isEmpty() ? tr("nessuna") : conditions.join(QStringLiteral(", "))},
+                               {tr("Giorni trovati:"), tr("%1 su %2").arg(found).arg(result.periodDays)}},
+                              false);
+    if (found == 0)
+        return;
+    const QStringList header = QStringList{tr("Posto"), tr("Data"), tr("Sistema"), tr("Nome")} + valueHeaders;
+    std::array<qsizetype, 8> widths{};
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = header.at(qsizetype(c)).size();
+    widths[0] = std::max(widths[0], QString::number(found).size());
+    widths[1] = std::max<qsizetype>(widths[1], weekdayAbbreviation(1).size() + 11);
+    widths[2] = std::max<qsizetype>(widths[2], 6); // "-10,00"
+    for (const QString &name : memberNames)
+        widths[3] = std::max(widths[3], visible(name).size());
+    for (size_t c = 4; c < widths.size(); ++c)
+        widths[c] = std::max<qsizetype>(widths[c], 3);
+    const auto line = [&](const QStringList &cells) {
+        QString text;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                text += QLatin1String("  ");
+            const bool right = c != 1 && c != 3;
+            text += right ? cells[c].rightJustified(widths[size_t(c)]) : cells[c].leftJustified(widths[size_t(c)]);
+        }
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text + QLatin1Char('\n');
+    };
+    out << QString(QLatin1Char('\n')) + line(header);
+    int rank = 0;
+    for (const FoundDay &d : result.days) {
+        ++rank;
+        const std::vector<MemberDayValues> values = result.membersOn(d.day);
+        for (size_t m = 0; m < values.size(); ++m) {
+            QStringList cells;
+            if (m == 0)
+                cells << QString::number(rank)
+                      << weekdayAbbreviation(weekdayMondayFirst(d.day)) + QLatin1Char(' ') + shortDate(d.day)
+                      << meanText(d.mean);
+            else
+                cells << QString() << QString() << QString();
+            cells << visible(memberNames[m]);
+            for (int k = 0; k < 4; ++k)
+                cells << QString::number(values[m].shown[size_t(k)]);
+            out << line(cells);
+        }
+    }
+}
+
+// People of an address book added to a system by the rule of "Aggiungi":
+// the system file is read as the program opens it (or started afresh when
+// there is none) and saved once, whole, with everyone who joined.
+void runImporta(const Invocation &inv, Output &out)
+{
+    const QString bookPath = inv.positionals.at(0);
+    if (!inv.options.contains(QStringLiteral("sistema")))
+        throw Failure{ExitUsage, tr("manca l'opzione --sistema per importa (ondara-cli --help)")};
+    const QString systemPath = inv.options.value(QStringLiteral("sistema"));
+    if (systemPath.isEmpty())
+        throw Failure{ExitUsage, tr("manca il file del sistema in --sistema")};
+
+    AddressBook book;
+    switch (ReadAddressBook(bookPath, book)) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::CannotOpen:
+        throw Failure{ExitBadFile, tr("impossibile leggere il file \"%1\"").arg(bookPath)};
+    case ReadResult::TooLarge:
+        throw Failure{ExitBadFile, tr("il file \"%1\" è troppo grande per essere una rubrica").arg(bookPath)};
+    case ReadResult::NotValid:
+        throw Failure{ExitBadFile,
+                      tr("il file \"%1\" non contiene una rubrica (vCard, o CSV con nome e data di nascita)").arg(bookPath)};
+    }
+
+    // A name standing in the folder (a file, a link, whatever it names) is
+    // a system to add to: one that cannot be read is not replaced.
+    const QFileInfo info(systemPath);
+    const bool existing = info.exists() || info.isSymLink();
+    BiorhythmState state;
+    if (existing) {
+        if (const ReadResult r = ReadSystemFile(systemPath, state); r != ReadResult::Ok)
+            throw Failure{ExitBadFile, describeRead(r, systemPath, true)};
+    } else {
+        ApplyStartupValues(state, serialFromDate(QDate::currentDate()));
+    }
+    state.SystemOpen = true;
+    state.SystemFilePath = systemPath;
+
+    const ImportPlan plan = PlanImport(book, state);
+    const int joined = ApplyImport(plan, state);
+    // Saved only when someone joined: a system is never created empty, nor
+    // rewritten unchanged.
+    if (joined > 0 && !SaveSystemFile(systemPath, state))
+        throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(systemPath)};
+
+    if (inv.format == Format::Json) {
+        QJsonObject json;
+        json[QStringLiteral("comando")] = QStringLiteral("importa");
+        json[QStringLiteral("rubrica")] = bookPath;
+        json[QStringLiteral("formato")] =
+            book.format == AddressBookFormat::VCard ? QStringLiteral("vcard") : QStringLiteral("csv");
+        json[QStringLiteral("sistema")] = systemPath;
+        json[QStringLiteral("creato")] = !existing && joined > 0;
+        json[QStringLiteral("importate")] = joined;
+        json[QStringLiteral("persone")] = int(state.SystemCount);
+        QJsonArray people;
+        for (const SystemEntry &e : plan.accepted) {
+            QJsonObject p;
+            p[QStringLiteral("nome")] = e.Name;
+            p[QStringLiteral("nascita")] = isoDate(e.BirthDate);
+            people.append(p);
+        }
+        json[QStringLiteral("aggiunte")] = people;
+        QJsonArray skipped;
+        for (const SkippedEntry &e : plan.skipped) {
+            QJsonObject o;
+            o[QStringLiteral("posizione")] = e.position;
+            o[QStringLiteral("nome")] = e.name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(e.name);
+            o[QStringLiteral("motivo")] = SkipReasonText(e.reason);
+            o[QStringLiteral("testo")] = SkippedText(book.format, e);
+            skipped.append(o);
+        }
+        json[QStringLiteral("escluse")] = skipped;
+        writeJson(out, json);
+        return;
+    }
+
+    QString text = tr("Importazione da \"%1\" nel sistema \"%2\"").arg(visible(bookPath), visible(systemPath))
+                   + QLatin1String("\n\n")
+                   + alignedPairs({{tr("Persone importate:"), QString::number(joined)},
+                                   {tr("Persone escluse:"), QString::number(plan.skipped.size())},
+                                   {tr("Persone nel sistema:"), QString::number(state.SystemCount)}},
+                                  true);
+    if (joined == 0)
+        text += existing ? tr("Nessuna persona importata: il sistema non è cambiato.\n")
+                         : tr("Nessuna persona importata: il sistema non è stato creato.\n");
+    else if (!existing)
+        text += tr("Il sistema è stato creato.\n");
+    out << text;
+    if (!plan.skipped.empty()) {
+        out << QString(QLatin1Char('\n')) + tr("Escluse:") + QLatin1Char('\n');
+        for (const SkippedEntry &e : plan.skipped)
+            out << QLatin1String("  ") + visible(SkippedText(book.format, e)) + QLatin1Char('\n');
+    }
+}
+
 // The words of a critical day's cells, made once for the whole period.
 struct CriticalWords
 {
@@ -911,6 +1239,8 @@ void run(const Invocation &inv, Output &out)
         {QStringLiteral("settimana"), runSettimana},
         {QStringLiteral("sistema"), runSistema},
         {QStringLiteral("compatibilita"), runCompatibilita},
+        {QStringLiteral("cerca"), runCerca},
+        {QStringLiteral("importa"), runImporta},
         {QStringLiteral("critici"), runCritici},
     };
     handlers.value(inv.command->name)(inv, out);
