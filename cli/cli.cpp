@@ -2,23 +2,27 @@
 
 #include "cli/output.h"
 #include "cli/table.h"
+#include "core/addressbook.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/criticaldays.h"
 #include "core/cycles.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
+#include "core/dayfinder.h"
 #include "core/icalendar.h"
 #include "core/systemmath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -38,7 +42,8 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "un file .bio (un bioritmo) o .osy (un sistema) come lo legge il programma.\n"
     "\n"
     "Comandi:\n"
-    "  stato FILE.bio [--data DATA]         stato del giorno: i quattro valori\n"
+    "  stato FILE.bio [--data DATA] [--cicli-secondari]\n"
+    "                                       stato del giorno: i quattro valori\n"
     "                                       (da -10 a 10) e la loro tendenza\n"
     "  previsioni FILE.bio [--data DATA]    prossima inversione, prossimo massimo e\n"
     "                                       prossimo minimo della media\n"
@@ -47,24 +52,59 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "                                       (critico, stabile, ottimo)\n"
     "  sistema FILE.osy [--data DATA]       statistiche e previsione del sistema\n"
     "  compatibilita FILE.osy NOME1 NOME2   le quattro percentuali di compatibilità\n"
+    "  cerca FILE.osy --da DATA --a DATA [--membri NOME,NOME...] [--nessun-critico]\n"
+    "          [--minimo VALORE]\n"
+    "                                       i giorni del periodo (fino a 10 anni) in\n"
+    "                                       cui le persone scelte (senza --membri:\n"
+    "                                       tutte) soddisfano le condizioni, dal\n"
+    "                                       migliore per la media, con i quattro\n"
+    "                                       valori di ognuno\n"
+    "  importa FILE.vcf|FILE.csv --sistema FILE.osy\n"
+    "                                       aggiunge al sistema (creandolo se non\n"
+    "                                       esiste) le persone di una rubrica vCard\n"
+    "                                       o di una tabella CSV con nome e data di\n"
+    "                                       nascita; elenca quelle escluse e perché\n"
     "  critici FILE.bio [--da DATA] [--a DATA] [--ics FILE.ics]\n"
+    "          [--promemoria HH:MM | --promemoria-giorno HH:MM]\n"
     "                                       i giorni critici del periodo (semplici,\n"
     "                                       doppi, tripli); con --ics li scrive anche\n"
     "                                       come calendario iCalendar\n"
     "\n"
     "Opzioni:\n"
     "  --data DATA    la data di calcolo (senza: quella salvata nel file)\n"
-    "  --da DATA      inizio del periodo (senza: la data di calcolo del file)\n"
-    "  --a DATA       fine del periodo, compresa (senza: 365 giorni in tutto)\n"
+    "  --da DATA      inizio del periodo (per critici, senza: la data di calcolo\n"
+    "                 del file)\n"
+    "  --a DATA       fine del periodo, compresa (per critici, senza: 365 giorni in\n"
+    "                 tutto)\n"
     "  --ics FILE     scrive i giorni critici in un file .ics\n"
+    "  --promemoria HH:MM\n"
+    "                 con --ics: un promemoria per ogni giorno critico, la sera\n"
+    "                 prima all'ora data (20:00: alle 20 del giorno prima)\n"
+    "  --promemoria-giorno HH:MM\n"
+    "                 con --ics: il promemoria il giorno stesso all'ora data\n"
+    "  --cicli-secondari\n"
+    "                 con stato: anche i cicli intuitivo (38 giorni), estetico\n"
+    "                 (43), della consapevolezza (48) e spirituale (53)\n"
+    "  --membri NOMI  con cerca: le persone scelte, i nomi separati da virgole\n"
+    "  --nessun-critico\n"
+    "                 con cerca: solo i giorni in cui nessuna persona scelta ha\n"
+    "                 un giorno critico\n"
+    "  --minimo VALORE\n"
+    "                 con cerca: solo i giorni in cui la media di ogni persona\n"
+    "                 scelta (da -10 a 10, non arrotondata) è almeno VALORE\n"
+    "  --sistema FILE con importa: il file .osy del sistema\n"
     "  --json         risultato in JSON\n"
     "  --csv          risultato come tabella CSV (separatore ';'); non per sistema\n"
+    "                 e importa\n"
     "  -h, --help     questo aiuto\n"
     "\n"
     "Le date si scrivono come nella finestra di inserimento: 25/12/1981, 05-06-85,\n"
     "13 novembre 1945, 13 Nov 1945, 1981-12-25, oppure 'oggi'.\n"
     "\n"
-    "Stato di uscita: 0 riuscito, 1 file illeggibile o senza bioritmo, 2 uso errato.\n");
+    "Stato di uscita: 0 riuscito, 1 file illeggibile o senza bioritmo, 2 uso errato.\n"
+    "Per importa: 0 quando la rubrica è stata letta (anche con persone escluse), 1\n"
+    "quando la rubrica o il sistema non si possono leggere o il sistema non si può\n"
+    "scrivere.\n");
 
 enum class Format { Text, Json, Csv };
 
@@ -74,17 +114,28 @@ struct Command
     int positionals;       // after the command name
     QStringList options;   // options taking a value
     bool csv;              // whether the output is a table
+    QStringList flags = {}; // options without a value, besides --json and --csv
 };
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
-        {QStringLiteral("stato"), 1, {QStringLiteral("data")}, true},
+        {QStringLiteral("stato"), 1, {QStringLiteral("data")}, true, {QStringLiteral("cicli-secondari")}},
         {QStringLiteral("previsioni"), 1, {QStringLiteral("data")}, true},
         {QStringLiteral("settimana"), 1, {QStringLiteral("data")}, true},
         {QStringLiteral("sistema"), 1, {QStringLiteral("data")}, false},
         {QStringLiteral("compatibilita"), 3, {}, true},
-        {QStringLiteral("critici"), 1, {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("ics")}, true},
+        {QStringLiteral("cerca"),
+         1,
+         {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("membri"), QStringLiteral("minimo")},
+         true,
+         {QStringLiteral("nessun-critico")}},
+        {QStringLiteral("importa"), 1, {QStringLiteral("sistema")}, false},
+        {QStringLiteral("critici"),
+         1,
+         {QStringLiteral("da"), QStringLiteral("a"), QStringLiteral("ics"), QStringLiteral("promemoria"),
+          QStringLiteral("promemoria-giorno")},
+         true},
     };
     return list;
 }
@@ -101,6 +152,7 @@ struct Invocation
     const Command *command = nullptr;
     QStringList positionals;
     QMap<QString, QString> options;
+    QStringList flags;
     Format format = Format::Text;
 };
 
@@ -178,12 +230,22 @@ BiorhythmState readSystem(const QString &path)
     return state;
 }
 
+using Labels = const char *const[4];
+
 const char *const ValueKeys[] = {"fisico", "emotivo", "intellettivo", "media"};
 const char *const ValueLabels[] = {
     QT_TRANSLATE_NOOP("OndaraCli", "Stato fisico:"),
     QT_TRANSLATE_NOOP("OndaraCli", "Stato emotivo:"),
     QT_TRANSLATE_NOOP("OndaraCli", "Stato intellettivo:"),
     QT_TRANSLATE_NOOP("OndaraCli", "Media:"),
+};
+// The secondary cycles, in the order of SecondaryPeriods.
+const char *const SecondaryKeys[] = {"intuitivo", "estetico", "consapevolezza", "spirituale"};
+const char *const SecondaryLabels[] = {
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato intuitivo:"),
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato estetico:"),
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato di consapevolezza:"),
+    QT_TRANSLATE_NOOP("OndaraCli", "Stato spirituale:"),
 };
 const char *const ClassNames[] = {
     QT_TRANSLATE_NOOP("OndaraCli", "critico"),
@@ -199,7 +261,7 @@ QString trend(const DayState &v, int k, bool words)
     return up ? QStringLiteral("salita") : QStringLiteral("discesa");
 }
 
-QJsonObject dayValuesJson(const DayState &v)
+QJsonObject dayValuesJson(const DayState &v, Labels &keys = ValueKeys)
 {
     QJsonObject o;
     for (int k = 0; k < 4; ++k) {
@@ -208,24 +270,29 @@ QJsonObject dayValuesJson(const DayState &v)
         value[QStringLiteral("esatto")] = v.today[size_t(k)];
         value[QStringLiteral("precedente")] = v.previous[size_t(k)];
         value[QStringLiteral("tendenza")] = trend(v, k, false);
-        o[QLatin1String(ValueKeys[k])] = value;
+        o[QLatin1String(keys[k])] = value;
     }
     return o;
+}
+
+void addDayValueRows(Table &t, const DayState &v, Labels &labels)
+{
+    for (int k = 0; k < 4; ++k)
+        t.addRow({tr(labels[k]), QString::number(RoundHalfEven(v.today[size_t(k)])), trend(v, k, true)});
 }
 
 Table dayValuesTable(const DayState &v)
 {
     Table t({tr("Ciclo"), tr("Valore"), tr("Tendenza")}, {false, true, false});
-    for (int k = 0; k < 4; ++k)
-        t.addRow({tr(ValueLabels[k]), QString::number(RoundHalfEven(v.today[size_t(k)])), trend(v, k, true)});
+    addDayValueRows(t, v, ValueLabels);
     return t;
 }
 
-QString dayValuesText(const DayState &v)
+QString dayValuesText(const DayState &v, Labels &labels = ValueLabels)
 {
     std::vector<std::pair<QString, QString>> pairs;
     for (int k = 0; k < 4; ++k)
-        pairs.emplace_back(tr(ValueLabels[k]),
+        pairs.emplace_back(tr(labels[k]),
                            QString::number(RoundHalfEven(v.today[size_t(k)])).rightJustified(3) + QLatin1String("  ")
                                + trend(v, k, true));
     return alignedPairs(pairs, false);
@@ -271,23 +338,39 @@ void runStato(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
     const DaySerial date = dateOption(inv, QStringLiteral("data"), s.CalcDate);
-    const DayState v = StateOfDay(DayCount(s.BirthDate, date));
+    const int32_t dayCount = DayCount(s.BirthDate, date);
+    const DayState v = StateOfDay(dayCount);
+    // The secondary cycles only when asked for: without the option the
+    // output is the documented one.
+    const std::optional<DayState> secondary =
+        inv.flags.contains(QStringLiteral("cicli-secondari")) ? std::optional(SecondaryStateOfDay(dayCount))
+                                                               : std::nullopt;
     switch (inv.format) {
     case Format::Text:
         out << tr("Stato del giorno di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
-                   + personHeader(s, date) + QLatin1Char('\n') + dayValuesText(v);
+                   + personHeader(s, date) + QLatin1Char('\n') + dayValuesText(v)
+                   + (secondary ? QLatin1Char('\n') + dayValuesText(*secondary, SecondaryLabels) : QString());
         break;
     case Format::Json: {
         QJsonObject json = personJson(QStringLiteral("stato"), s, date);
-        const QJsonObject values = dayValuesJson(v);
+        QJsonObject values = dayValuesJson(v);
+        if (secondary) {
+            const QJsonObject more = dayValuesJson(*secondary, SecondaryKeys);
+            for (auto it = more.begin(); it != more.end(); ++it)
+                values[it.key()] = it.value();
+        }
         for (auto it = values.begin(); it != values.end(); ++it)
             json[it.key()] = it.value();
         writeJson(out, json);
         break;
     }
-    case Format::Csv:
-        out << dayValuesTable(v).csv();
+    case Format::Csv: {
+        Table table = dayValuesTable(v);
+        if (secondary)
+            addDayValueRows(table, *secondary, SecondaryLabels);
+        out << table.csv();
         break;
+    }
     }
 }
 
@@ -579,6 +662,297 @@ void runCompatibilita(const Invocation &inv, Output &out)
     }
 }
 
+// The day's mean of the chosen members as the text shows it: two decimals,
+// a decimal comma.
+QString meanText(double mean)
+{
+    QString text = QString::number(mean, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (text == QLatin1String("-0,00"))
+        text.remove(0, 1);
+    return text;
+}
+
+// The minimum of --minimo on the -10..10 scale: "2", "2.5" or "2,5".
+std::optional<double> minimumOption(const Invocation &inv)
+{
+    const QString name = QStringLiteral("minimo");
+    if (!inv.options.contains(name))
+        return std::nullopt;
+    const QString text = inv.options.value(name);
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < -10 || value > 10)
+        throw Failure{ExitUsage, tr("valore non valido per --minimo: \"%1\" (un numero da -10 a 10)").arg(text)};
+    return value;
+}
+
+void runCerca(const Invocation &inv, Output &out)
+{
+    const QString path = inv.positionals.at(0);
+    const BiorhythmState s = readSystem(path);
+    for (const char *required : {"da", "a"}) {
+        if (!inv.options.contains(QLatin1String(required)))
+            throw Failure{ExitUsage, tr("manca l'opzione --%1 per cerca (ondara-cli --help)").arg(QLatin1String(required))};
+    }
+    const DaySerial from = dateOption(inv, QStringLiteral("da"), s.CalcDate);
+    const DaySerial to = dateOption(inv, QStringLiteral("a"), from);
+
+    QStringList names;
+    if (inv.options.contains(QStringLiteral("membri"))) {
+        // Names apart by commas, blanks around each ignored.
+        for (const QString &name : inv.options.value(QStringLiteral("membri")).split(QLatin1Char(','))) {
+            if (name.trimmed().isEmpty())
+                throw Failure{ExitUsage, tr("nome vuoto in --membri: \"%1\"").arg(inv.options.value(QStringLiteral("membri")))};
+            names << name.trimmed();
+        }
+    }
+    const ChosenMembers chosen = ChooseMembers(s, names);
+    if (!chosen.unknown.isEmpty())
+        throw Failure{ExitUsage, tr("nel sistema non c'è nessuno di nome \"%1\"").arg(chosen.unknown.first())};
+
+    DayFinderQuery query;
+    query.first = from;
+    query.last = to;
+    query.births = chosen.births;
+    query.noCritical = inv.flags.contains(QStringLiteral("nessun-critico"));
+    query.minimum = minimumOption(inv);
+    const DayFinderResult result = FindDays(query);
+    switch (result.error) {
+    case DayFinderError::None:
+        break;
+    case DayFinderError::EmptyPeriod:
+        throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
+    case DayFinderError::PeriodTooLong:
+        throw Failure{ExitUsage, tr("il periodo dal %1 al %2 è più lungo di %3 anni").arg(shortDate(from), shortDate(to)).arg(MaxFinderYears)};
+    case DayFinderError::NoMembers:
+        throw Failure{ExitBadFile, tr("il sistema \"%1\" non contiene persone").arg(path)};
+    case DayFinderError::InvalidMinimum:
+        throw Failure{ExitUsage, tr("valore non valido per --minimo: \"%1\"").arg(inv.options.value(QStringLiteral("minimo")))};
+    }
+
+    std::vector<QString> memberNames;
+    for (const int i : chosen.indices)
+        memberNames.push_back(s.SystemEntries[size_t(i)].Name);
+    const QStringList valueHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")};
+
+    switch (inv.format) {
+    case Format::Json: {
+        JsonWriter json(out);
+        json.beginObject();
+        json.key(QLatin1String("a")).value(isoDate(to));
+        json.key(QLatin1String("comando")).value(QLatin1String("cerca"));
+        json.key(QLatin1String("da")).value(isoDate(from));
+        json.key(QLatin1String("giorni")).beginArray();
+        for (const FoundDay &d : result.days) {
+            const std::vector<MemberDayValues> values = result.membersOn(d.day);
+            json.beginObject();
+            json.key(QLatin1String("data")).value(isoDate(d.day));
+            json.key(QLatin1String("media")).value(QJsonValue(d.mean));
+            json.key(QLatin1String("persone")).beginArray();
+            for (size_t m = 0; m < values.size(); ++m) {
+                // Keys in Qt's order: emotivo, fisico, intellettivo, media, nome.
+                static constexpr int order[] = {1, 0, 2, 3};
+                json.beginObject();
+                for (const int k : order) {
+                    json.key(QLatin1String(ValueKeys[k])).beginObject();
+                    json.key(QLatin1String("esatto")).value(QJsonValue(values[m].exact[size_t(k)]));
+                    json.key(QLatin1String("valore")).value(values[m].shown[size_t(k)]);
+                    json.end();
+                }
+                json.key(QLatin1String("nome")).value(memberNames[m]);
+                json.end();
+            }
+            json.end();
+            json.end();
+        }
+        json.end();
+        json.key(QLatin1String("giorni_nel_periodo")).value(result.periodDays);
+        json.key(QLatin1String("minimo"))
+            .value(query.minimum ? QJsonValue(*query.minimum) : QJsonValue(QJsonValue::Null));
+        json.key(QLatin1String("nessun_critico")).value(QJsonValue(query.noCritical));
+        json.end();
+        return;
+    }
+    case Format::Csv: {
+        out << csvLine(QStringList{tr("Posto"), tr("Data"), tr("Sistema"), tr("Nome")} + valueHeaders);
+        int rank = 0;
+        for (const FoundDay &d : result.days) {
+            ++rank;
+            const std::vector<MemberDayValues> values = result.membersOn(d.day);
+            for (size_t m = 0; m < values.size(); ++m) {
+                QStringList cells{QString::number(rank), shortDate(d.day), meanText(d.mean), memberNames[m]};
+                for (int k = 0; k < 4; ++k)
+                    cells << QString::number(values[m].shown[size_t(k)]);
+                out << csvLine(cells);
+            }
+        }
+        return;
+    }
+    case Format::Text:
+        break;
+    }
+
+    // The text: a few lines on the search, then one line per member of each
+    // day found, best day first; the columns are as wide as the longest
+    // cell they can hold, so the days are written as they come.
+    QStringList conditions;
+    if (query.noCritical)
+        conditions << tr("nessun giorno critico");
+    if (query.minimum)
+        conditions << tr("media di ognuno almeno %1")
+                          .arg(QString::number(*query.minimum).replace(QLatin1Char('.'), QLatin1Char(',')));
+    const int found = int(result.days.size());
+    out << tr("Giorni del sistema \"%1\" dal %2 al %3").arg(visible(path), shortDate(from), shortDate(to))
+               + QLatin1String("\n\n")
+               + alignedPairs({{tr("Persone:"), tr("%1 su %2").arg(memberNames.size()).arg(s.SystemCount)},
+                               {tr("Condizioni:"), conditions.isEmpty() ? tr("nessuna") : conditions.join(QStringLiteral(", "))},
+                               {tr("Giorni trovati:"), tr("%1 su %2").arg(found).arg(result.periodDays)}},
+                              false);
+    if (found == 0)
+        return;
+    const QStringList header = QStringList{tr("Posto"), tr("Data"), tr("Sistema"), tr("Nome")} + valueHeaders;
+    std::array<qsizetype, 8> widths{};
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = header.at(qsizetype(c)).size();
+    widths[0] = std::max(widths[0], QString::number(found).size());
+    widths[1] = std::max<qsizetype>(widths[1], weekdayAbbreviation(1).size() + 11);
+    widths[2] = std::max<qsizetype>(widths[2], 6); // "-10,00"
+    for (const QString &name : memberNames)
+        widths[3] = std::max(widths[3], visible(name).size());
+    for (size_t c = 4; c < widths.size(); ++c)
+        widths[c] = std::max<qsizetype>(widths[c], 3);
+    const auto line = [&](const QStringList &cells) {
+        QString text;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                text += QLatin1String("  ");
+            const bool right = c != 1 && c != 3;
+            text += right ? cells[c].rightJustified(widths[size_t(c)]) : cells[c].leftJustified(widths[size_t(c)]);
+        }
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text + QLatin1Char('\n');
+    };
+    out << QString(QLatin1Char('\n')) + line(header);
+    int rank = 0;
+    for (const FoundDay &d : result.days) {
+        ++rank;
+        const std::vector<MemberDayValues> values = result.membersOn(d.day);
+        for (size_t m = 0; m < values.size(); ++m) {
+            QStringList cells;
+            if (m == 0)
+                cells << QString::number(rank)
+                      << weekdayAbbreviation(weekdayMondayFirst(d.day)) + QLatin1Char(' ') + shortDate(d.day)
+                      << meanText(d.mean);
+            else
+                cells << QString() << QString() << QString();
+            cells << visible(memberNames[m]);
+            for (int k = 0; k < 4; ++k)
+                cells << QString::number(values[m].shown[size_t(k)]);
+            out << line(cells);
+        }
+    }
+}
+
+// People of an address book added to a system by the rule of "Aggiungi":
+// the system file is read as the program opens it (or started afresh when
+// there is none) and saved once, whole, with everyone who joined.
+void runImporta(const Invocation &inv, Output &out)
+{
+    const QString bookPath = inv.positionals.at(0);
+    if (!inv.options.contains(QStringLiteral("sistema")))
+        throw Failure{ExitUsage, tr("manca l'opzione --sistema per importa (ondara-cli --help)")};
+    const QString systemPath = inv.options.value(QStringLiteral("sistema"));
+    if (systemPath.isEmpty())
+        throw Failure{ExitUsage, tr("manca il file del sistema in --sistema")};
+
+    AddressBook book;
+    switch (ReadAddressBook(bookPath, book)) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::CannotOpen:
+        throw Failure{ExitBadFile, tr("impossibile leggere il file \"%1\"").arg(bookPath)};
+    case ReadResult::TooLarge:
+        throw Failure{ExitBadFile, tr("il file \"%1\" è troppo grande per essere una rubrica").arg(bookPath)};
+    case ReadResult::NotValid:
+        throw Failure{ExitBadFile,
+                      tr("il file \"%1\" non contiene una rubrica (vCard, o CSV con nome e data di nascita)").arg(bookPath)};
+    }
+
+    // A name standing in the folder (a file, a link, whatever it names) is
+    // a system to add to: one that cannot be read is not replaced.
+    const QFileInfo info(systemPath);
+    const bool existing = info.exists() || info.isSymLink();
+    BiorhythmState state;
+    if (existing) {
+        if (const ReadResult r = ReadSystemFile(systemPath, state); r != ReadResult::Ok)
+            throw Failure{ExitBadFile, describeRead(r, systemPath, true)};
+    } else {
+        ApplyStartupValues(state, serialFromDate(QDate::currentDate()));
+    }
+    state.SystemOpen = true;
+    state.SystemFilePath = systemPath;
+
+    const ImportPlan plan = PlanImport(book, state);
+    const int joined = ApplyImport(plan, state);
+    // Saved only when someone joined: a system is never created empty, nor
+    // rewritten unchanged.
+    if (joined > 0 && !SaveSystemFile(systemPath, state))
+        throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(systemPath)};
+
+    if (inv.format == Format::Json) {
+        QJsonObject json;
+        json[QStringLiteral("comando")] = QStringLiteral("importa");
+        json[QStringLiteral("rubrica")] = bookPath;
+        json[QStringLiteral("formato")] =
+            book.format == AddressBookFormat::VCard ? QStringLiteral("vcard") : QStringLiteral("csv");
+        json[QStringLiteral("sistema")] = systemPath;
+        json[QStringLiteral("creato")] = !existing && joined > 0;
+        json[QStringLiteral("importate")] = joined;
+        json[QStringLiteral("persone")] = int(state.SystemCount);
+        QJsonArray people;
+        for (const SystemEntry &e : plan.accepted) {
+            QJsonObject p;
+            p[QStringLiteral("nome")] = e.Name;
+            p[QStringLiteral("nascita")] = isoDate(e.BirthDate);
+            people.append(p);
+        }
+        json[QStringLiteral("aggiunte")] = people;
+        QJsonArray skipped;
+        for (const SkippedEntry &e : plan.skipped) {
+            QJsonObject o;
+            o[QStringLiteral("posizione")] = e.position;
+            o[QStringLiteral("nome")] = e.name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(e.name);
+            o[QStringLiteral("motivo")] = SkipReasonText(e.reason);
+            o[QStringLiteral("testo")] = SkippedText(book.format, e);
+            skipped.append(o);
+        }
+        json[QStringLiteral("escluse")] = skipped;
+        writeJson(out, json);
+        return;
+    }
+
+    QString text = tr("Importazione da \"%1\" nel sistema \"%2\"").arg(visible(bookPath), visible(systemPath))
+                   + QLatin1String("\n\n")
+                   + alignedPairs({{tr("Persone importate:"), QString::number(joined)},
+                                   {tr("Persone escluse:"), QString::number(plan.skipped.size())},
+                                   {tr("Persone nel sistema:"), QString::number(state.SystemCount)}},
+                                  true);
+    if (joined == 0)
+        text += existing ? tr("Nessuna persona importata: il sistema non è cambiato.\n")
+                         : tr("Nessuna persona importata: il sistema non è stato creato.\n");
+    else if (!existing)
+        text += tr("Il sistema è stato creato.\n");
+    out << text;
+    if (!plan.skipped.empty()) {
+        out << QString(QLatin1Char('\n')) + tr("Escluse:") + QLatin1Char('\n');
+        for (const SkippedEntry &e : plan.skipped)
+            out << QLatin1String("  ") + visible(SkippedText(book.format, e)) + QLatin1Char('\n');
+    }
+}
+
 // The words of a critical day's cells, made once for the whole period.
 struct CriticalWords
 {
@@ -729,6 +1103,30 @@ void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, Day
     }
 }
 
+// The reminder of the calendar's events: --promemoria HH:MM the evening
+// before, --promemoria-giorno HH:MM the same day; one of them, and only
+// with --ics.
+std::optional<CriticalDayReminder> reminderOption(const Invocation &inv)
+{
+    const QString before = QStringLiteral("promemoria");
+    const QString sameDay = QStringLiteral("promemoria-giorno");
+    const bool hasBefore = inv.options.contains(before);
+    const bool hasSameDay = inv.options.contains(sameDay);
+    if (!hasBefore && !hasSameDay)
+        return std::nullopt;
+    if (hasBefore && hasSameDay)
+        throw Failure{ExitUsage, tr("--promemoria e --promemoria-giorno non si possono usare insieme")};
+    const QString &name = hasBefore ? before : sameDay;
+    if (!inv.options.contains(QStringLiteral("ics")))
+        throw Failure{ExitUsage, tr("--%1 vale solo con --ics").arg(name)};
+    const QString text = inv.options.value(name);
+    const std::optional<int> minute = parseClockTime(text);
+    if (!minute)
+        throw Failure{ExitUsage,
+                      tr("ora non valida per --%1: \"%2\" (scrivere HH:MM, da 00:00 a 23:59)").arg(name, text)};
+    return CriticalDayReminder{*minute, hasBefore};
+}
+
 void runCritici(const Invocation &inv, Output &out)
 {
     const BiorhythmState s = readBio(inv.positionals.at(0));
@@ -742,10 +1140,12 @@ void runCritici(const Invocation &inv, Output &out)
     if (to < from)
         throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
 
+    const std::optional<CriticalDayReminder> reminder = reminderOption(inv);
     if (inv.options.contains(QStringLiteral("ics"))) {
         const QString path = inv.options.value(QStringLiteral("ics"));
         if (const SaveResult saved =
-                saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc());
+                saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc(),
+                                         reminder);
             !saved) {
             // The reason as a clause of the one-line message: "spazio su disco esaurito".
             QString reason = SaveReasonText(saved);
@@ -809,6 +1209,14 @@ Invocation parse(const QStringList &args)
             (option == QLatin1String("json") ? json : csv) = true;
             continue;
         }
+        if (inv.command->flags.contains(option)) {
+            if (value)
+                throw Failure{ExitUsage, tr("l'opzione --%1 non vuole un valore").arg(option)};
+            if (inv.flags.contains(option))
+                throw Failure{ExitUsage, tr("l'opzione --%1 è data due volte").arg(option)};
+            inv.flags << option;
+            continue;
+        }
         if (!inv.command->options.contains(option))
             throw Failure{ExitUsage, tr("opzione sconosciuta per %1: \"%2\"").arg(inv.command->name, arg)};
         if (!value) {
@@ -841,6 +1249,8 @@ void run(const Invocation &inv, Output &out)
         {QStringLiteral("settimana"), runSettimana},
         {QStringLiteral("sistema"), runSistema},
         {QStringLiteral("compatibilita"), runCompatibilita},
+        {QStringLiteral("cerca"), runCerca},
+        {QStringLiteral("importa"), runImporta},
         {QStringLiteral("critici"), runCritici},
     };
     handlers.value(inv.command->name)(inv, out);

@@ -11,6 +11,11 @@ double CycleValue(int period, int32_t dayCount)
     return std::sin(r * k);
 }
 
+double SecondaryCycleValue(int index, int32_t dayCount)
+{
+    return CycleValue(SecondaryPeriods[size_t(index)], dayCount);
+}
+
 double CycleAverage(int32_t dayCount)
 {
     return ((CycleValue(PeriodPhysical, dayCount) + CycleValue(PeriodEmotional, dayCount))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The cycle arithmetic shared by every window. Plain C++, bit-exact to its
@@ -14,6 +15,17 @@ inline constexpr int CommonPeriod = 23 * 28 * 33; // 21252 days
 
 // sin((d mod period) * (6.28318530717958 / period)), remainder with the sign of d.
 double CycleValue(int period, int32_t dayCount);
+
+// The secondary cycles, in this order: intuitive (38 days), aesthetic (43),
+// awareness (48) and spiritual (53). They are shown beside the three
+// cycles but take no part in the mean, the classes, the states, the
+// forecasts or any exported file.
+inline constexpr int SecondaryCycleCount = 4;
+inline constexpr std::array<int, SecondaryCycleCount> SecondaryPeriods{38, 43, 48, 53};
+
+// A secondary cycle's value by CycleValue's formula with its period (index
+// into SecondaryPeriods).
+double SecondaryCycleValue(int index, int32_t dayCount);
 
 // ((physical + emotional) + intellectual) / 3.
 double CycleAverage(int32_t dayCount);

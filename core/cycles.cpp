@@ -34,6 +34,16 @@ DayState StateOfDay(int32_t dayCount)
     return {tenTimes(dayCount), tenTimes(dayCount - 1)};
 }
 
+DayState SecondaryStateOfDay(int32_t dayCount)
+{
+    DayState s;
+    for (int k = 0; k < SecondaryCycleCount; ++k) {
+        s.today[size_t(k)] = 10 * SecondaryCycleValue(k, dayCount);
+        s.previous[size_t(k)] = 10 * SecondaryCycleValue(k, dayCount - 1);
+    }
+    return s;
+}
+
 DayState MeanStateOfDay(const std::vector<int32_t> &dayCounts)
 {
     DayState sum;

@@ -48,6 +48,9 @@ struct DayState
 
 // One person on a day count.
 DayState StateOfDay(int32_t dayCount);
+// The four secondary cycles of one person on a day count, in the order of
+// SecondaryPeriods, ten times their values as StateOfDay gives the others.
+DayState SecondaryStateOfDay(int32_t dayCount);
 // The mean over people, each given by their day count: the ten-times values
 // are summed in index order starting from 0 and divided by the number of
 // people. Only asked for at least one person.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -101,6 +102,41 @@ QByteArray icalFoldLine(const QByteArray &line)
     return out;
 }
 
+std::optional<int> parseClockTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    if (colon < 1 || colon > 2 || t.size() != colon + 3)
+        return std::nullopt;
+    const auto digits = [](QStringView part) {
+        int n = 0;
+        for (QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return -1;
+            n = 10 * n + (c.unicode() - '0');
+        }
+        return n;
+    };
+    const int hours = digits(QStringView(t).left(colon));
+    const int minutes = digits(QStringView(t).mid(colon + 1));
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
+        return std::nullopt;
+    return 60 * hours + minutes;
+}
+
+QByteArray icalTriggerDuration(int offsetMinutes)
+{
+    if (offsetMinutes == 0)
+        return "PT0S";
+    QByteArray out = offsetMinutes < 0 ? "-PT" : "PT";
+    const int total = std::abs(offsetMinutes);
+    if (total / 60 > 0)
+        out += QByteArray::number(total / 60) + 'H';
+    if (total % 60 > 0)
+        out += QByteArray::number(total % 60) + 'M';
+    return out;
+}
+
 ICalendarWriter::ICalendarWriter(ICalendarSink sink, const QString &calendarName, const QDateTime &stamp)
     : m_sink(std::move(sink))
     , m_dtstamp(stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1())
@@ -129,8 +165,15 @@ bool ICalendarWriter::add(const ICalendarEvent &e)
         addLine(m_buffer, "DESCRIPTION", icalEscapeText(e.description));
     if (!e.category.isEmpty())
         addLine(m_buffer, "CATEGORIES", icalEscapeText(e.category));
-    m_buffer += "TRANSP:TRANSPARENT\r\n"
-                "END:VEVENT\r\n";
+    m_buffer += "TRANSP:TRANSPARENT\r\n";
+    if (e.alarmMinutes) {
+        m_buffer += "BEGIN:VALARM\r\n"
+                    "ACTION:DISPLAY\r\n"
+                    "TRIGGER:" + icalTriggerDuration(*e.alarmMinutes) + "\r\n";
+        addLine(m_buffer, "DESCRIPTION", icalEscapeText(e.summary));
+        m_buffer += "END:VALARM\r\n";
+    }
+    m_buffer += "END:VEVENT\r\n";
     return flushIfFull();
 }
 
@@ -230,7 +273,8 @@ QString criticalDayUid(const QString &personName, DaySerial birthDate, DaySerial
 }
 
 bool writeCriticalDaysCalendar(const ICalendarSink &sink, const QString &personName, DaySerial birthDate,
-                               DaySerial first, DaySerial last, const QDateTime &stamp)
+                               DaySerial first, DaySerial last, const QDateTime &stamp,
+                               std::optional<CriticalDayReminder> reminder)
 {
     ICalendarWriter writer(sink, tr("Giorni critici di %1").arg(personName), stamp);
     last = std::min(last, LastCalendarDay);
@@ -247,6 +291,8 @@ bool writeCriticalDaysCalendar(const ICalendarSink &sink, const QString &personN
         CriticalDay day;
         ICalendarEvent e;
         e.category = tr("Bioritmo");
+        if (reminder)
+            e.alarmMinutes = reminder->offsetMinutes();
         while (cursor.next(day)) {
             e.date = birthDate + day.dayCount;
             e.uid = dayUid(hash, e.date);
@@ -277,16 +323,17 @@ bool writeCriticalDaysCalendar(const ICalendarSink &sink, const QString &personN
 }
 
 QByteArray criticalDaysCalendar(const QString &personName, DaySerial birthDate, DaySerial first,
-                                DaySerial last, const QDateTime &stamp)
+                                DaySerial last, const QDateTime &stamp, std::optional<CriticalDayReminder> reminder)
 {
     QByteArray out;
     writeCriticalDaysCalendar([&out](QByteArrayView bytes) { out += bytes; return true; }, personName, birthDate,
-                              first, last, stamp);
+                              first, last, stamp, reminder);
     return out;
 }
 
 SaveResult saveCriticalDaysCalendar(const QString &path, const QString &personName, DaySerial birthDate,
-                              DaySerial first, DaySerial last, const QDateTime &stamp)
+                              DaySerial first, DaySerial last, const QDateTime &stamp,
+                              std::optional<CriticalDayReminder> reminder)
 {
     return SaveFileAtomically(path,
                               [&](QIODevice &file) {
@@ -294,6 +341,6 @@ SaveResult saveCriticalDaysCalendar(const QString &path, const QString &personNa
                                       [&file](QByteArrayView bytes) {
                                           return file.write(bytes.data(), bytes.size()) == bytes.size();
                                       },
-                                      personName, birthDate, first, last, stamp);
+                                      personName, birthDate, first, last, stamp, reminder);
                               });
 }

@@ -346,6 +346,26 @@ void MDIForm1::mnuEsportaGiorniCritici_Click()
                           tr("Errore"));
         return;
     }
+    // A reminder the evening before each critical day, at a time of the
+    // user's; an empty answer (or a cancelled box) exports without one.
+    const QString time = prompts()
+                             .inputBox(this,
+                                       tr("Promemoria: il giorno prima alle") + QLatin1Char('\n')
+                                           + tr("(ore e minuti, per esempio 20:00; vuoto per nessun promemoria)"),
+                                       title, QString())
+                             .trimmed();
+    std::optional<CriticalDayReminder> reminder;
+    if (!time.isEmpty()) {
+        const std::optional<int> minute = parseClockTime(time);
+        if (!minute) {
+            prompts().message(this,
+                              tr("L'ora del promemoria non è valida: inserire ore e minuti da 00:00 a 23:59. Nessuna "
+                                 "operazione eseguita."),
+                              tr("Errore"));
+            return;
+        }
+        reminder = CriticalDayReminder{*minute, true};
+    }
     const QString folder = s.ExportDir.isEmpty() ? s.UserFilesDir : s.ExportDir;
     const QString path =
         withEnding(prompts().saveFile(this, title, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"), folder),
@@ -353,7 +373,7 @@ void MDIForm1::mnuEsportaGiorniCritici_Click()
     if (path.isEmpty())
         return;
     if (const SaveResult saved = saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, s.CalcDate,
-                                                          s.CalcDate + (days - 1), QDateTime::currentDateTimeUtc());
+                                                          s.CalcDate + (days - 1), QDateTime::currentDateTimeUtc(), reminder);
         !saved) {
         prompts().message(this, SaveFailureMessage(path, saved), tr("Errore"));
         return;

@@ -3,6 +3,7 @@
 // arithmetic and with the windows; the error exits; the critical days and
 // their .ics file, read back by an independent iCalendar parser.
 
+#include "core/addressbook.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/criticaldays.h"
@@ -28,7 +29,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <cmath>
 
 #include <sys/resource.h>
 
@@ -91,6 +95,12 @@ for ev in cal.walk('VEVENT'):
         'end': ev.decoded('DTEND').isoformat() if 'DTEND' in ev else None,
         'summary': str(ev['SUMMARY']),
         'description': str(ev['DESCRIPTION']),
+        'alarms': [{
+            'action': str(al['ACTION']),
+            'trigger': al.decoded('TRIGGER').total_seconds(),
+            'related': str(al['TRIGGER'].params.get('RELATED', 'START')),
+            'description': str(al['DESCRIPTION']),
+        } for al in ev.walk('VALARM')],
     }))
 )PY";
 
@@ -137,6 +147,15 @@ private slots:
     void compatibilita();
     void critici();
     void criticiIcs();
+    void criticiReminders_data();
+    void criticiReminders();
+    void remindersInKhal();
+    void statoCicliSecondari();
+    void cerca_data();
+    void cerca();
+    void cercaText();
+    void importa();
+    void importaIntoSystem();
     void csv();
     void dates_data();
     void dates();
@@ -219,7 +238,8 @@ void TestCli::help()
     const Result r = runCli({QStringLiteral("--help")});
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("Uso: ondara-cli COMANDO FILE [OPZIONI]\n")));
-    for (const char *command : {"stato", "previsioni", "settimana", "sistema", "compatibilita", "critici"})
+    for (const char *command :
+         {"stato", "previsioni", "settimana", "sistema", "compatibilita", "cerca", "importa", "critici"})
         QVERIFY2(r.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command))), command);
     QVERIFY(r.out.contains(QStringLiteral("Stato di uscita: 0 riuscito, 1 file illeggibile")));
     QVERIFY(r.err.isEmpty());
@@ -687,6 +707,423 @@ void TestCli::criticiIcs()
     QCOMPARE(shared, 14); // days 42 to 99: the period starts on day 38
 }
 
+void TestCli::criticiReminders_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("seconds"); // from the start of the event's day
+    QTest::newRow("20:00 the evening before") << "--promemoria" << "20:00" << -4 * 3600;
+    QTest::newRow("07:45 the morning before") << "--promemoria" << "7:45" << -(16 * 3600 + 15 * 60);
+    QTest::newRow("00:00 the day before") << "--promemoria" << "00:00" << -24 * 3600;
+    QTest::newRow("09:00 the same day") << "--promemoria-giorno" << "09:00" << 9 * 3600;
+    QTest::newRow("00:00 the same day") << "--promemoria-giorno" << "00:00" << 0;
+    QTest::newRow("23:59 the same day") << "--promemoria-giorno=23:59" << QString() << 23 * 3600 + 59 * 60;
+}
+
+// With a reminder every event of the .ics holds one alarm, as the Debian
+// parser reads it: shown on screen, telling the event's summary, at the
+// time asked for relative to the start of the day. The output on the
+// terminal is the one without a reminder.
+void TestCli::criticiReminders()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, time);
+    QFETCH(int, seconds);
+    const QString ics = m_env->path(QStringLiteral("promemoria.ics"));
+    QStringList arguments{QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
+                          QStringLiteral("--a"), QStringLiteral("1982-04-03"), QStringLiteral("--ics"), ics, option};
+    if (!time.isEmpty())
+        arguments << time;
+    const Result r = runCli(arguments);
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.err.isEmpty());
+    QCOMPARE(r.out, runCli(arguments.mid(0, 6)).out);
+
+    QString error;
+    const QList<QJsonObject> events = parseIcs(ics, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(size_t(events.size()), CriticalDays(0, 99).size());
+    for (const QJsonObject &e : events) {
+        const QJsonArray alarms = e[QStringLiteral("alarms")].toArray();
+        QCOMPARE(alarms.size(), 1);
+        const QJsonObject alarm = alarms[0].toObject();
+        QCOMPARE(alarm[QStringLiteral("action")].toString(), QStringLiteral("DISPLAY"));
+        QCOMPARE(alarm[QStringLiteral("related")].toString(), QStringLiteral("START"));
+        QCOMPARE(alarm[QStringLiteral("trigger")].toDouble(), double(seconds));
+        QCOMPARE(alarm[QStringLiteral("description")].toString(), e[QStringLiteral("summary")].toString());
+    }
+}
+
+// A calendar program of Debian takes the calendar with its reminders: khal
+// imports every event with an alarm, and importing the file again (or the
+// same days without reminders) adds nothing, the UIDs being the same.
+void TestCli::remindersInKhal()
+{
+    const QString khal = QStandardPaths::findExecutable(QStringLiteral("khal"));
+    if (khal.isEmpty())
+        QSKIP("khal is not installed (tools/setup.sh installs it)");
+    const QString store = m_env->path(QStringLiteral("calendario"));
+    QVERIFY(QDir().mkpath(store));
+    const QString config = m_env->writeFile(
+        QStringLiteral("khal.conf"),
+        "[calendars]\n[[bio]]\npath = " + store.toUtf8()
+            + "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+              "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
+              "local_timezone = Europe/Rome\ndefault_timezone = Europe/Rome\n");
+    const auto runKhal = [&](const QStringList &arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_env->path(QStringLiteral("khal-data")));
+        p.setProcessEnvironment(env);
+        p.start(khal, QStringList{QStringLiteral("-c"), config} + arguments);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto exportDays = [&](const QString &name, const QStringList &reminder) {
+        const QString ics = m_env->path(name);
+        const QStringList arguments{QStringLiteral("critici"), m_bio,      QStringLiteral("--da"),
+                                    QStringLiteral("1/3/2024"), QStringLiteral("--a"), QStringLiteral("30/4/2024"),
+                                    QStringLiteral("--ics"),    ics};
+        return runCli(arguments + reminder).code == 0 ? ics : QString();
+    };
+    const QString withAlarms = exportDays(QStringLiteral("sera.ics"), {QStringLiteral("--promemoria"),
+                                                                       QStringLiteral("20:00")});
+    const QString plain = exportDays(QStringLiteral("senza.ics"), {});
+    QVERIFY(!withAlarms.isEmpty() && !plain.isEmpty());
+    const DaySerial birth = serial(1981, 12, 25);
+    const int expected = int(
+        CriticalDays(DayCount(birth, serial(2024, 3, 1)), DayCount(birth, serial(2024, 4, 30))).size());
+    QCOMPARE(expected, 12);
+
+    const auto listed = [&] {
+        return runKhal({QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("{start-date}|{title}|{alarm-symbol}"),
+                        QStringLiteral("--day-format"), QString(), QStringLiteral("2024-03-01"), QStringLiteral("61d")});
+    };
+    const auto storedEvents = [&] { return QDir(store).entryList(QDir::Files).size(); };
+    QCOMPARE(runKhal({QStringLiteral("import"), QStringLiteral("--batch"), QStringLiteral("-a"), QStringLiteral("bio"),
+                      withAlarms}),
+             QString());
+    QCOMPARE(storedEvents(), expected);
+    const QString first = listed();
+    const QStringList lines = first.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), expected);
+    for (const QString &line : lines) {
+        QVERIFY2(line.contains(QStringLiteral("|Giorno critico ")), qPrintable(line));
+        QVERIFY2(!line.endsWith(QLatin1Char('|')), qPrintable(line)); // the alarm's symbol
+    }
+    QVERIFY(lines.first().startsWith(QStringLiteral("2024-03-04|Giorno critico fisico (Anna)|")));
+
+    // Again: nothing added.
+    QCOMPARE(runKhal({QStringLiteral("import"), QStringLiteral("--batch"), QStringLiteral("-a"), QStringLiteral("bio"),
+                      withAlarms}),
+             QString());
+    QCOMPARE(storedEvents(), expected);
+    QCOMPARE(listed(), first);
+    // The same days without reminders replace the events, alarms and all.
+    QCOMPARE(runKhal({QStringLiteral("import"), QStringLiteral("--batch"), QStringLiteral("-a"), QStringLiteral("bio"),
+                      plain}),
+             QString());
+    QCOMPARE(storedEvents(), expected);
+    for (const QString &line : listed().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(line.endsWith(QLatin1Char('|')), qPrintable(line));
+}
+
+// The secondary cycles come after the documented values, in their form;
+// without the option the output is the documented one (the test above).
+void TestCli::statoCicliSecondari()
+{
+    const QString option = QStringLiteral("--cicli-secondari");
+    const Result r = runCli({QStringLiteral("stato"), m_bio, option});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, runCli({QStringLiteral("stato"), m_bio}).out
+                        + QStringLiteral("\n"
+                                         "Stato intuitivo:          -9  in salita\n"
+                                         "Stato estetico:           -7  in discesa\n"
+                                         "Stato di consapevolezza:  10  in discesa\n"
+                                         "Stato spirituale:         -2  in salita\n"));
+    const Result csv = runCli({QStringLiteral("stato"), m_bio, option, QStringLiteral("--csv")});
+    QCOMPARE(csv.out, runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--csv")}).out
+                          + QStringLiteral("Stato intuitivo:;-9;in salita\r\nStato estetico:;-7;in discesa\r\n"
+                                           "Stato di consapevolezza:;10;in discesa\r\nStato spirituale:;-2;in salita\r\n"));
+
+    // Day count 15421: the four periods against the plain sine.
+    QJsonObject j = runCli({QStringLiteral("stato"), m_bio, option, QStringLiteral("--json")}).json();
+    const struct
+    {
+        const char *key;
+        int period;
+    } cycles[] = {{"intuitivo", 38}, {"estetico", 43}, {"consapevolezza", 48}, {"spirituale", 53}};
+    for (const auto &c : cycles) {
+        const QJsonObject v = j.take(QLatin1String(c.key)).toObject();
+        const double exact = v[QStringLiteral("esatto")].toDouble();
+        QVERIFY(std::abs(exact - 10 * std::sin(2 * M_PI * (15421 % c.period) / c.period)) < 1e-12);
+        QCOMPARE(exact, 10 * CycleValue(c.period, 15421));
+        QCOMPARE(v[QStringLiteral("precedente")].toDouble(), 10 * CycleValue(c.period, 15420));
+        QCOMPARE(v[QStringLiteral("valore")].toInt(), RoundHalfEven(exact));
+        QCOMPARE(v[QStringLiteral("tendenza")].toString(),
+                 IsRising(10 * CycleValue(c.period, 15420), exact) ? QStringLiteral("salita") : QStringLiteral("discesa"));
+    }
+    // The rest, the documented mean included, is the output without the option.
+    QCOMPARE(j, runCli({QStringLiteral("stato"), m_bio, QStringLiteral("--json")}).json());
+}
+
+void TestCli::cerca_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("members"); // empty: everyone
+    QTest::addColumn<bool>("noCritical");
+    QTest::addColumn<double>("minimum"); // NaN: none
+    const double none = std::nan("");
+    QTest::newRow("every day, ranked") << QStringList{} << QStringList{} << false << none;
+    QTest::newRow("no critical day") << QStringList{"--nessun-critico"} << QStringList{} << true << none;
+    QTest::newRow("minimum") << QStringList{"--minimo", "2,5"} << QStringList{} << false << 2.5;
+    QTest::newRow("negative minimum") << QStringList{"--minimo=-4"} << QStringList{} << false << -4.0;
+    QTest::newRow("both, two members in another order")
+        << QStringList{"--membri", "Lia, Anna", "--nessun-critico", "--minimo", "1.5"} << QStringList{"Anna", "Lia"}
+        << true << 1.5;
+    QTest::newRow("one member named twice") << QStringList{"--membri", "Marco,Marco", "--minimo", "8"}
+                                            << QStringList{"Marco"} << false << 8.0;
+}
+
+// The days the companion lists over two years against a day-by-day scan of
+// the cycle formulas: the same days in the same order, the same means and
+// each member's values as the state window shows them.
+void TestCli::cerca()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, members);
+    QFETCH(bool, noCritical);
+    QFETCH(double, minimum);
+    const Result r = runCli(QStringList{QStringLiteral("cerca"), m_osy, QStringLiteral("--da"), QStringLiteral("1/1/2024"),
+                                        QStringLiteral("--a"), QStringLiteral("31/12/2025"), QStringLiteral("--json")}
+                            + options);
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.err.isEmpty());
+    const QJsonObject j = r.json();
+    QCOMPARE(j[QStringLiteral("comando")].toString(), QStringLiteral("cerca"));
+    QCOMPARE(j[QStringLiteral("da")].toString(), QStringLiteral("2024-01-01"));
+    QCOMPARE(j[QStringLiteral("a")].toString(), QStringLiteral("2025-12-31"));
+    QCOMPARE(j[QStringLiteral("giorni_nel_periodo")].toInt(), 731);
+    QCOMPARE(j[QStringLiteral("nessun_critico")].toBool(), noCritical);
+    QCOMPARE(j[QStringLiteral("minimo")].isNull(), std::isnan(minimum));
+
+    const QList<std::pair<QString, DaySerial>> group{
+        {QStringLiteral("Anna"), serial(1981, 12, 25)},
+        {QStringLiteral("Marco"), serial(1981, 12, 26)},
+        {QStringLiteral("Lia"), serial(1990, 1, 8)}};
+    QList<std::pair<QString, DaySerial>> chosen;
+    for (const auto &m : group) {
+        if (members.isEmpty() || members.contains(m.first))
+            chosen << m;
+    }
+    struct Day
+    {
+        DaySerial day;
+        double mean;
+    };
+    std::vector<Day> expected;
+    for (DaySerial day = serial(2024, 1, 1); day <= serial(2025, 12, 31); ++day) {
+        bool listed = true;
+        double sum = 0;
+        for (const auto &m : chosen) {
+            const int32_t d = day - m.second;
+            const double mean = 10 * (std::sin((d % 23) * (6.28318530717958 / 23)) + std::sin((d % 28) * (6.28318530717958 / 28))
+                                      + std::sin((d % 33) * (6.28318530717958 / 33)))
+                                / 3;
+            if (noCritical && !CriticalDays(d, d).empty())
+                listed = false;
+            if (!std::isnan(minimum) && mean < minimum)
+                listed = false;
+            sum += mean;
+        }
+        if (listed)
+            expected.push_back({day, sum / chosen.size()});
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Day &a, const Day &b) { return a.mean > b.mean; });
+
+    const QJsonArray days = j[QStringLiteral("giorni")].toArray();
+    QCOMPARE(size_t(days.size()), expected.size());
+    QVERIFY(!expected.empty());
+    const char *keys[] = {"fisico", "emotivo", "intellettivo"};
+    const int periods[] = {23, 28, 33};
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QJsonObject day = days[i].toObject();
+        const Day &e = expected[size_t(i)];
+        QCOMPARE(day[QStringLiteral("data")].toString(), iso(e.day));
+        QVERIFY(std::abs(day[QStringLiteral("media")].toDouble() - e.mean) < 1e-12);
+        const QJsonArray people = day[QStringLiteral("persone")].toArray();
+        QCOMPARE(people.size(), chosen.size());
+        for (qsizetype m = 0; m < people.size(); ++m) {
+            const QJsonObject p = people[m].toObject();
+            QCOMPARE(p[QStringLiteral("nome")].toString(), chosen[m].first);
+            const int32_t d = e.day - chosen[m].second;
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double v = 10 * std::sin(2 * M_PI * (d % periods[k]) / periods[k]);
+                sum += v;
+                const QJsonObject value = p[QLatin1String(keys[k])].toObject();
+                QVERIFY(std::abs(value[QStringLiteral("esatto")].toDouble() - v) < 1e-12);
+                QCOMPARE(value[QStringLiteral("valore")].toInt(), int(std::nearbyint(value[QStringLiteral("esatto")].toDouble())));
+            }
+            const QJsonObject mean = p[QStringLiteral("media")].toObject();
+            QVERIFY(std::abs(mean[QStringLiteral("esatto")].toDouble() - sum / 3) < 1e-12);
+            QCOMPARE(mean[QStringLiteral("valore")].toInt(), RoundHalfEven(mean[QStringLiteral("esatto")].toDouble()));
+        }
+    }
+}
+
+// The text: the search in a few lines, then a line per member of each day,
+// best first; the table has a line per member and day.
+void TestCli::cercaText()
+{
+    const Result r = runCli({QStringLiteral("cerca"), m_osy, QStringLiteral("--da"), QStringLiteral("1/3/2024"),
+                             QStringLiteral("--a"), QStringLiteral("2/3/2024")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("Giorni del sistema \"%1\" dal 01/03/2024 al 02/03/2024\n"
+                                   "\n"
+                                   "Persone:        3 su 3\n"
+                                   "Condizioni:     nessuna\n"
+                                   "Giorni trovati: 2 su 2\n"
+                                   "\n"
+                                   "Posto  Data            Sistema  Nome   Fisico  Emotivo  Intellettivo  Media\n"
+                                   "    1  sab 02/03/2024     0,62  Anna       -5       10            -5      0\n"
+                                   "                                Marco      -7       10            -7     -1\n"
+                                   "                                Lia        10        4            -4      4\n"
+                                   "    2  ven 01/03/2024    -0,10  Anna       -7       10            -7     -1\n"
+                                   "                                Marco      -9       10            -8     -2\n"
+                                   "                                Lia        10        6            -5      4\n")
+                        .arg(m_osy));
+    const Result csv = runCli({QStringLiteral("cerca"), m_osy, QStringLiteral("--da"), QStringLiteral("1/3/2024"),
+                               QStringLiteral("--a"), QStringLiteral("2/3/2024"), QStringLiteral("--membri"),
+                               QStringLiteral("Lia"), QStringLiteral("--csv")});
+    QCOMPARE(csv.out, QStringLiteral("Posto;Data;Sistema;Nome;Fisico;Emotivo;Intellettivo;Media\r\n"
+                                     "1;01/03/2024;3,54;Lia;10;6;-5;4\r\n"
+                                     "2;02/03/2024;3,53;Lia;10;4;-4;4\r\n"));
+    // Nothing found: the counts alone.
+    const Result none = runCli({QStringLiteral("cerca"), m_osy, QStringLiteral("--da"), QStringLiteral("1/3/2024"),
+                                QStringLiteral("--a"), QStringLiteral("2/3/2024"), QStringLiteral("--minimo"),
+                                QStringLiteral("10")});
+    QVERIFY(none.out.endsWith(QStringLiteral("Condizioni:     media di ognuno almeno 10\n"
+                                             "Giorni trovati: 0 su 2\n")));
+}
+
+// The fixture address book into a new system: the expected members in the
+// order of the file, the expected list of those left out; the file reopens
+// as saved, and importing it again adds no one and leaves it as it was.
+void TestCli::importa()
+{
+    const QString vcf = QStringLiteral(ONDARA_TEST_DATA "/addressbook/rubrica.vcf");
+    const QString osy = m_env->path(QStringLiteral("rubrica.osy"));
+    const Result r = runCli({QStringLiteral("importa"), vcf, QStringLiteral("--sistema"), osy});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.err.isEmpty());
+    const QStringList skipped{
+        QStringLiteral("scheda 4, Dario Fo: senza anno di nascita"),
+        QStringLiteral("scheda 5, Elena Neri: senza data di nascita"),
+        QStringLiteral("scheda 10: senza nome"),
+        QStringLiteral("scheda 11, Anna \"Nanni\" Neri: il nome contiene il carattere \""),
+        QStringLiteral("scheda 12, Franco Gialli: data di nascita non valida"),
+        QStringLiteral("scheda 13, Mario Rossi: nome ripetuto nel file"),
+        QStringLiteral("scheda 15, Paolo Conte: senza anno di nascita"),
+    };
+    QCOMPARE(r.out, QStringLiteral("Importazione da \"%1\" nel sistema \"%2\"\n"
+                                   "\n"
+                                   "Persone importate:   10\n"
+                                   "Persone escluse:      7\n"
+                                   "Persone nel sistema: 10\n"
+                                   "Il sistema è stato creato.\n"
+                                   "\n"
+                                   "Escluse:\n")
+                            .arg(vcf, osy)
+                        + QStringLiteral("  ") + skipped.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
+
+    const std::vector<SystemEntry> expected{
+        {QStringLiteral("Mario Rossi"), serial(1981, 12, 25)},  {QString::fromUtf8("Łucja Kowalska"), serial(1990, 6, 15)},
+        {QStringLiteral("Carla Bruni"), serial(1975, 3, 2)},    {QStringLiteral("Giovanna Bianchi"), serial(1969, 7, 20)},
+        {QString::fromUtf8("Nicolò Ferrè"), serial(1985, 7, 4)}, {QString::fromUtf8("André Dupont"), serial(1972, 11, 5)},
+        {QStringLiteral("Dott. Luca Verdi"), serial(1968, 1, 31)}, {QStringLiteral("Rossi, Maria"), serial(1981, 12, 25)},
+        {QStringLiteral("Pietro Gialli"), serial(1960, 6, 6)},  {QStringLiteral("Zeno Cosini"), serial(1923, 3, 1)},
+    };
+    BiorhythmState s;
+    QCOMPARE(ReadSystemFile(osy, s), ReadResult::Ok);
+    QCOMPARE(s.SystemCount, int16_t(expected.size()));
+    QVERIFY(s.SystemEntries == expected);
+    QCOMPARE(s.CalcDate, serialFromDate(QDate::currentDate()));
+    // Reopened and saved again: the same bytes.
+    const QByteArray saved = m_env->readFile(osy);
+    const QString again = m_env->path(QStringLiteral("di nuovo.osy"));
+    QVERIFY(SaveSystemFile(again, s));
+    QCOMPARE(m_env->readFile(again), saved);
+
+    // Again: everyone is there already; the file is not written.
+    const QDateTime modified = QFileInfo(osy).lastModified();
+    const QJsonObject j = runCli({QStringLiteral("importa"), vcf, QStringLiteral("--sistema"), osy, QStringLiteral("--json")}).json();
+    QCOMPARE(j[QStringLiteral("importate")].toInt(), 0);
+    QCOMPARE(j[QStringLiteral("persone")].toInt(), 10);
+    QCOMPARE(j[QStringLiteral("creato")].toBool(), false);
+    QCOMPARE(j[QStringLiteral("formato")].toString(), QStringLiteral("vcard"));
+    QCOMPARE(j[QStringLiteral("escluse")].toArray().size(), 17);
+    const QJsonObject first = j[QStringLiteral("escluse")].toArray().first().toObject();
+    QCOMPARE(first[QStringLiteral("posizione")].toInt(), 1);
+    QCOMPARE(first[QStringLiteral("nome")].toString(), QStringLiteral("Mario Rossi"));
+    QCOMPARE(first[QStringLiteral("motivo")].toString(), QStringLiteral("già presente nel sistema"));
+    QCOMPARE(first[QStringLiteral("testo")].toString(), QStringLiteral("scheda 1, Mario Rossi: già presente nel sistema"));
+    QVERIFY(j[QStringLiteral("escluse")].toArray()[9].toObject()[QStringLiteral("nome")].isNull());
+    QCOMPARE(m_env->readFile(osy), saved);
+    QCOMPARE(QFileInfo(osy).lastModified(), modified);
+}
+
+// Into a system that exists: the people join after its members, its
+// calculation date and options stay; a CSV table works the same way. What
+// cannot be read or written changes nothing.
+void TestCli::importaIntoSystem()
+{
+    const QString csv = m_env->writeFile(QStringLiteral("rubrica.csv"),
+                                         "Nome;Data di nascita\r\nAnna;1/1/1990\r\nPaolo Rossi;13 novembre 1945\r\n"
+                                         "\"Neri; Ada\";1981-12-25\r\nSenza data;\r\nPaolo Rossi;1/1/1950\r\n");
+    const Result r = runCli({QStringLiteral("importa"), csv, QStringLiteral("--sistema"), m_osy, QStringLiteral("--json")});
+    QCOMPARE(r.code, 0);
+    const QJsonObject j = r.json();
+    QCOMPARE(j[QStringLiteral("importate")].toInt(), 2);
+    QCOMPARE(j[QStringLiteral("persone")].toInt(), 5);
+    QCOMPARE(j[QStringLiteral("formato")].toString(), QStringLiteral("csv"));
+    QStringList texts;
+    for (const QJsonValue &e : j[QStringLiteral("escluse")].toArray())
+        texts << e.toObject()[QStringLiteral("testo")].toString();
+    QCOMPARE(texts, (QStringList{QStringLiteral("riga 2, Anna: già presente nel sistema"),
+                                 QStringLiteral("riga 5, Senza data: senza data di nascita"),
+                                 QStringLiteral("riga 6, Paolo Rossi: nome ripetuto nel file")}));
+    BiorhythmState s;
+    QCOMPARE(ReadSystemFile(m_osy, s), ReadResult::Ok);
+    QCOMPARE(s.SystemCount, int16_t(5));
+    QVERIFY(s.SystemEntries[3] == (SystemEntry{QStringLiteral("Paolo Rossi"), serial(1945, 11, 13)}));
+    QVERIFY(s.SystemEntries[4] == (SystemEntry{QStringLiteral("Neri; Ada"), serial(1981, 12, 25)}));
+    QCOMPARE(s.CalcDate, serial(2024, 3, 15));
+    BiorhythmState before;
+    QVERIFY(ReadSystemBytes(GroupOsy, before));
+    before.SystemEntries = s.SystemEntries;
+    before.SystemCount = s.SystemCount;
+    const QString expected = m_env->path(QStringLiteral("atteso.osy"));
+    QVERIFY(SaveSystemFile(expected, before));
+    QCOMPARE(m_env->readFile(m_osy), m_env->readFile(expected));
+
+    // A system file that is not one is left alone.
+    const QByteArray garbage("\x00\xff garbage", 10);
+    const QString bad = m_env->writeFile(QStringLiteral("rotto.osy"), garbage);
+    const Result refused = runCli({QStringLiteral("importa"), csv, QStringLiteral("--sistema"), bad});
+    QCOMPARE(refused.code, 1);
+    QVERIFY(refused.out.isEmpty());
+    QVERIFY2(refused.err.contains(QStringLiteral("non contiene un sistema")), qPrintable(refused.err));
+    QCOMPARE(m_env->readFile(bad), garbage);
+    // A system that cannot be written: nothing left behind.
+    const Result unwritable = runCli({QStringLiteral("importa"), csv, QStringLiteral("--sistema"),
+                                      m_env->path(QStringLiteral("no/such/folder/x.osy"))});
+    QCOMPARE(unwritable.code, 1);
+    QVERIFY2(unwritable.err.startsWith(QStringLiteral("ondara-cli: impossibile scrivere il file")), qPrintable(unwritable.err));
+    QVERIFY(unwritable.out.isEmpty());
+}
+
 void TestCli::csv()
 {
     const Result r = runCli({QStringLiteral("critici"), m_bio, QStringLiteral("--da"), QStringLiteral("25/12/1981"),
@@ -758,6 +1195,52 @@ void TestCli::errors_data()
     QTest::newRow("json and csv") << QStringList{"stato", bio, "--json", "--csv"} << 2
                                   << "--json e --csv non si possono usare insieme";
     QTest::newRow("csv of the system") << QStringList{"sistema", osy, "--csv"} << 2 << "--csv non è disponibile";
+    QTest::newRow("reminder time out of range") << QStringList{"critici", bio, "--ics", "@folder/x.ics", "--promemoria", "24:00"}
+                                                << 2 << "ora non valida per --promemoria: \"24:00\" (scrivere HH:MM";
+    QTest::newRow("reminder time without minutes") << QStringList{"critici", bio, "--ics", "@folder/x.ics",
+                                                                  "--promemoria-giorno", "9"}
+                                                   << 2 << "ora non valida per --promemoria-giorno: \"9\"";
+    QTest::newRow("reminder time with a dot") << QStringList{"critici", bio, "--ics", "@folder/x.ics", "--promemoria=20.00"}
+                                              << 2 << "ora non valida per --promemoria: \"20.00\"";
+    QTest::newRow("both reminders") << QStringList{"critici", bio, "--ics", "@folder/x.ics", "--promemoria", "20:00",
+                                                   "--promemoria-giorno", "09:00"}
+                                    << 2 << "--promemoria e --promemoria-giorno non si possono usare insieme";
+    QTest::newRow("reminder without a calendar") << QStringList{"critici", bio, "--promemoria", "20:00"} << 2
+                                                 << "--promemoria vale solo con --ics";
+    QTest::newRow("secondary cycles with a value") << QStringList{"stato", bio, "--cicli-secondari=si"} << 2
+                                                   << "l'opzione --cicli-secondari non vuole un valore";
+    QTest::newRow("secondary cycles of another command") << QStringList{"previsioni", bio, "--cicli-secondari"} << 2
+                                                         << "opzione sconosciuta per previsioni: \"--cicli-secondari\"";
+    QTest::newRow("search without its end") << QStringList{"cerca", osy, "--da", "1/1/2024"} << 2
+                                            << "manca l'opzione --a per cerca";
+    QTest::newRow("search over more than ten years")
+        << QStringList{"cerca", osy, "--da", "1/1/2024", "--a", "1/1/2034"} << 2
+        << "il periodo dal 01/01/2024 al 01/01/2034 è più lungo di 10 anni";
+    QTest::newRow("search ending before it starts") << QStringList{"cerca", osy, "--da", "2/1/2024", "--a", "1/1/2024"}
+                                                    << 2 << "il periodo finisce (01/01/2024) prima di cominciare";
+    QTest::newRow("search with a bad date") << QStringList{"cerca", osy, "--da", "32/1/2024", "--a", "1/2/2024"} << 2
+                                            << "data non valida per --da: \"32/1/2024\"";
+    QTest::newRow("search for an unknown member")
+        << QStringList{"cerca", osy, "--da", "1/1/2024", "--a", "1/2/2024", "--membri", "Anna,Paolo"} << 2
+        << "nel sistema non c'è nessuno di nome \"Paolo\"";
+    QTest::newRow("search with an empty name")
+        << QStringList{"cerca", osy, "--da", "1/1/2024", "--a", "1/2/2024", "--membri", "Anna,,Lia"} << 2
+        << "nome vuoto in --membri";
+    QTest::newRow("search minimum not a number")
+        << QStringList{"cerca", osy, "--da", "1/1/2024", "--a", "1/2/2024", "--minimo", "alto"} << 2
+        << "valore non valido per --minimo: \"alto\" (un numero da -10 a 10)";
+    QTest::newRow("search minimum past the scale")
+        << QStringList{"cerca", osy, "--da", "1/1/2024", "--a", "1/2/2024", "--minimo", "10.5"} << 2
+        << "valore non valido per --minimo: \"10.5\"";
+    QTest::newRow("search of an empty system") << QStringList{"cerca", "@empty", "--da", "1/1/2024", "--a", "1/2/2024"}
+                                               << 1 << "non contiene persone";
+    QTest::newRow("import without a system") << QStringList{"importa", bio} << 2 << "manca l'opzione --sistema per importa";
+    QTest::newRow("import of a missing address book") << QStringList{"importa", "@missing", "--sistema", "@folder/x.osy"}
+                                                      << 1 << "impossibile leggere il file";
+    QTest::newRow("import of a file that is no address book")
+        << QStringList{"importa", "@garbage", "--sistema", "@folder/x.osy"} << 1 << "non contiene una rubrica";
+    QTest::newRow("import as CSV") << QStringList{"importa", bio, "--sistema", "@folder/x.osy", "--csv"} << 2
+                                   << "--csv non è disponibile per importa";
     QTest::newRow("unwritable ics") << QStringList{"critici", bio, "--ics", "@folder/no/such.ics"} << 1
                                     << "/no/such.ics\": la cartella non esiste";
     // Nothing runs past 31/12/9999: a usage error when the user gave the
@@ -813,12 +1296,17 @@ void TestCli::jsonAsQtWritesIt_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("stato") << QStringList{"stato", "@bio"};
+    QTest::newRow("stato with the secondary cycles") << QStringList{"stato", "@bio", "--cicli-secondari"};
     QTest::newRow("previsioni") << QStringList{"previsioni", "@bio", "--data", "1/1/1900"};
     QTest::newRow("settimana") << QStringList{"settimana", "@bio"};
     QTest::newRow("sistema") << QStringList{"sistema", "@osy"};
     QTest::newRow("compatibilita") << QStringList{"compatibilita", "@osy", "Lia", "Anna"};
     QTest::newRow("critici") << QStringList{"critici", "@bio", "--da", "1/1/1900", "--a", "31/12/1999"};
     QTest::newRow("no critical day") << QStringList{"critici", "@bio", "--da", "26/12/1981", "--a", "27/12/1981"};
+    QTest::newRow("cerca") << QStringList{"cerca", "@osy", "--da", "1/1/2099", "--a", "10/1/2099", "--minimo", "-3"};
+    QTest::newRow("cerca, nothing found") << QStringList{"cerca", "@osy", "--da", "1/1/2099", "--a", "10/1/2099",
+                                                         "--minimo", "10"};
+    QTest::newRow("importa") << QStringList{"importa", "@vcf", "--sistema", "@osy"};
 }
 
 // The JSON is written as it is made, byte for byte as Qt writes the same
@@ -831,7 +1319,9 @@ void TestCli::jsonAsQtWritesIt()
         QStringLiteral("zoe.osy"), "\xEF\xBB\xBF" "3\r\n\"Zoë \\ \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8C\x8A\",#1950-02-28#\r\n"
                                    "\"Anna\",#1981-12-25#\r\n\"Lia\",#2031-07-04#\r\n#2099-06-30#\r\n");
     for (QString &a : arguments)
-        a.replace(QStringLiteral("@bio"), m_bio).replace(QStringLiteral("@osy"), path);
+        a.replace(QStringLiteral("@bio"), m_bio)
+            .replace(QStringLiteral("@osy"), path)
+            .replace(QStringLiteral("@vcf"), QStringLiteral(ONDARA_TEST_DATA "/addressbook/rubrica.vcf"));
     const Result r = runCli(arguments + QStringList{QStringLiteral("--json")});
     QCOMPARE(r.code, 0);
     const QByteArray bytes = r.out.toUtf8();
@@ -1060,25 +1550,49 @@ void TestCli::menuItemExport()
         QCOMPARE(p.shown()[1].title, QStringLiteral("Errore"));
     }
 
+    // After the number of days, the reminder: empty by default, so that
+    // the export goes on without one.
+    p.clear();
+    p.answerText(QStringLiteral("30")).answerText(QString()).answerFile(QString());
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().size(), size_t(3));
+    QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::Input);
+    QCOMPARE(p.shown()[1].text, QStringLiteral("Promemoria: il giorno prima alle\n(ore e minuti, per esempio 20:00; "
+                                               "vuoto per nessun promemoria)"));
+    QCOMPARE(p.shown()[1].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[1].extra, QString());
+
+    // A time that is not one: an error, no file dialog.
+    for (const char *wrong : {"24:00", "20", "20.00", "ore 8"}) {
+        p.clear();
+        p.answerText(QStringLiteral("30")).answerText(QString::fromLatin1(wrong));
+        frame->mnuEsportaGiorniCritici_Click();
+        QCOMPARE(p.shown().size(), size_t(3));
+        QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::Message);
+        QCOMPARE(p.shown()[2].text, QStringLiteral("L'ora del promemoria non è valida: inserire ore e minuti da 00:00 "
+                                                   "a 23:59. Nessuna operazione eseguita."));
+        QCOMPARE(p.shown()[2].title, QStringLiteral("Errore"));
+    }
+
     // Cancelled file dialog: nothing written.
     p.clear();
-    p.answerText(QStringLiteral("30")).answerFile(QString());
+    p.answerText(QStringLiteral("30")).answerText(QString()).answerFile(QString());
     frame->mnuEsportaGiorniCritici_Click();
-    QCOMPARE(p.shown().size(), size_t(2));
-    QCOMPARE(p.shown()[1].kind, ScriptedPrompts::Kind::SaveFile);
-    QCOMPARE(p.shown()[1].title, QStringLiteral("Esporta giorni critici"));
-    QCOMPARE(p.shown()[1].text, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"));
-    QCOMPARE(p.shown()[1].extra, bio().ExportDir);
+    QCOMPARE(p.shown().size(), size_t(3));
+    QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::SaveFile);
+    QCOMPARE(p.shown()[2].title, QStringLiteral("Esporta giorni critici"));
+    QCOMPARE(p.shown()[2].text, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"));
+    QCOMPARE(p.shown()[2].extra, bio().ExportDir);
 
     // 30 days into "anna" in the export folder: "anna.ics".
     p.clear();
     const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("anna"));
-    p.answerText(QStringLiteral(" 30 ")).answerFile(chosen);
+    p.answerText(QStringLiteral(" 30 ")).answerText(QStringLiteral("  ")).answerFile(chosen);
     frame->mnuEsportaGiorniCritici_Click();
-    QCOMPARE(p.shown().size(), size_t(3));
-    QCOMPARE(p.shown()[2].kind, ScriptedPrompts::Kind::Message);
-    QCOMPARE(p.shown()[2].text, QStringLiteral("File salvato"));
-    QCOMPARE(p.shown()[2].title, QStringLiteral("Ok"));
+    QCOMPARE(p.shown().size(), size_t(4));
+    QCOMPARE(p.shown()[3].kind, ScriptedPrompts::Kind::Message);
+    QCOMPARE(p.shown()[3].text, QStringLiteral("File salvato"));
+    QCOMPARE(p.shown()[3].title, QStringLiteral("Ok"));
     QVERIFY(!QFileInfo::exists(chosen));
     const QString written = chosen + QStringLiteral(".ics");
     QVERIFY(QFileInfo::exists(written));
@@ -1105,10 +1619,24 @@ void TestCli::menuItemExport()
     };
     QCOMPARE(withoutStamp(written), withoutStamp(cliPath));
 
+    // With a reminder at 20:30: the companion's file with --promemoria.
+    p.clear();
+    const QString reminded = QDir(bio().ExportDir).filePath(QStringLiteral("sera.ics"));
+    p.answerText(QStringLiteral("30")).answerText(QStringLiteral(" 20:30 ")).answerFile(reminded);
+    frame->mnuEsportaGiorniCritici_Click();
+    QCOMPARE(p.shown().back().text, QStringLiteral("File salvato"));
+    QCOMPARE(runCli({QStringLiteral("critici"), bioPath, QStringLiteral("--da"), QStringLiteral("15/03/2024"),
+                     QStringLiteral("--a"), QStringLiteral("13/04/2024"), QStringLiteral("--ics"), cliPath,
+                     QStringLiteral("--promemoria"), QStringLiteral("20:30")})
+                 .code,
+             0);
+    QCOMPARE(withoutStamp(reminded), withoutStamp(cliPath));
+    QCOMPARE(m_env->readFile(reminded).count("TRIGGER:-PT3H30M\r\n"), qsizetype(expected.size()));
+
     // A file that cannot be written: the error names it.
     p.clear();
     const QString unwritable = m_env->path(QStringLiteral("no/such/folder/x.ics"));
-    p.answerText(QStringLiteral("365")).answerFile(unwritable);
+    p.answerText(QStringLiteral("365")).answerText(QString()).answerFile(unwritable);
     frame->mnuEsportaGiorniCritici_Click();
     QCOMPARE(p.shown().back().text,
              QStringLiteral("Impossibile salvare il file ") + unwritable + QStringLiteral(".\nLa cartella non esiste."));
@@ -1139,7 +1667,7 @@ void TestCli::menuItemExportLastDay()
 
     p.clear();
     const QString chosen = QDir(bio().ExportDir).filePath(QStringLiteral("fine.ics"));
-    p.answerText(QStringLiteral("12")).answerFile(chosen);
+    p.answerText(QStringLiteral("12")).answerText(QString()).answerFile(chosen);
     frame->mnuEsportaGiorniCritici_Click();
     QCOMPARE(p.shown().back().text, QStringLiteral("File salvato"));
     QString error;

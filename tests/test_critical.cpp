@@ -60,6 +60,11 @@ private slots:
     void calendar();
     void calendarLastDay();
     void calendarStreams();
+    void calendarWithoutReminder();
+    void reminders_data();
+    void reminders();
+    void clockTimes_data();
+    void clockTimes();
     void summaries();
 };
 
@@ -308,6 +313,129 @@ void TestCritical::calendarStreams()
     QVERIFY(!writeCriticalDaysCalendar([&](QByteArrayView) { return ++calls < 3; }, QStringLiteral("Anna"), birth,
                                        first, LastCalendarDay, stamp));
     QCOMPARE(calls, 3);
+}
+
+// Without a reminder the calendar is the one every earlier version wrote,
+// byte for byte.
+void TestCritical::calendarWithoutReminder()
+{
+    const DaySerial birth = serialFromDate(QDate(1981, 12, 25));
+    const QDateTime stamp(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC);
+    const QByteArray expected =
+        "BEGIN:VCALENDAR\r\n"
+        "VERSION:2.0\r\n"
+        "PRODID:-//Ondara//Giorni critici//IT\r\n"
+        "CALSCALE:GREGORIAN\r\n"
+        "METHOD:PUBLISH\r\n"
+        "X-WR-CALNAME:Giorni critici di Anna\r\n"
+        "BEGIN:VEVENT\r\n"
+        "UID:19820105-194bac0469cf3ff0@ondara\r\n"
+        "DTSTAMP:20240315T103000Z\r\n"
+        "DTSTART;VALUE=DATE:19820105\r\n"
+        "DTEND;VALUE=DATE:19820106\r\n"
+        "SUMMARY:Giorno critico fisico (Anna)\r\n"
+        "DESCRIPTION:Ciclo fisico (23 giorni): passa per lo zero in discesa\\, second\r\n"
+        " a metà del giorno.\\nGiorni dalla nascita: 11.\r\n"
+        "CATEGORIES:Bioritmo\r\n"
+        "TRANSP:TRANSPARENT\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\n"
+        "UID:19820108-194bac0469cf3ff0@ondara\r\n"
+        "DTSTAMP:20240315T103000Z\r\n"
+        "DTSTART;VALUE=DATE:19820108\r\n"
+        "DTEND;VALUE=DATE:19820109\r\n"
+        "SUMMARY:Giorno critico emotivo (Anna)\r\n"
+        "DESCRIPTION:Ciclo emotivo (28 giorni): passa per lo zero in discesa\\, prima\r\n"
+        "  metà del giorno.\\nGiorni dalla nascita: 14.\r\n"
+        "CATEGORIES:Bioritmo\r\n"
+        "TRANSP:TRANSPARENT\r\n"
+        "END:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    QCOMPARE(criticalDaysCalendar(QStringLiteral("Anna"), birth, birth + 1, birth + 14, stamp), expected);
+    QCOMPARE(criticalDaysCalendar(QStringLiteral("Anna"), birth, birth + 1, birth + 14, stamp, std::nullopt),
+             expected);
+}
+
+void TestCritical::reminders_data()
+{
+    QTest::addColumn<bool>("dayBefore");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::newRow("20:00 the evening before") << true << 20 * 60 << QByteArray("-PT4H");
+    QTest::newRow("21:30 the evening before") << true << 21 * 60 + 30 << QByteArray("-PT2H30M");
+    QTest::newRow("23:59 the evening before") << true << 23 * 60 + 59 << QByteArray("-PT1M");
+    QTest::newRow("00:00 the day before") << true << 0 << QByteArray("-PT24H");
+    QTest::newRow("09:00 the same day") << false << 9 * 60 << QByteArray("PT9H");
+    QTest::newRow("07:05 the same day") << false << 7 * 60 + 5 << QByteArray("PT7H5M");
+    QTest::newRow("00:00 the same day") << false << 0 << QByteArray("PT0S");
+    QTest::newRow("23:59 the same day") << false << 23 * 60 + 59 << QByteArray("PT23H59M");
+}
+
+// A reminder adds one VALARM to every event, just before its end, telling
+// the event's summary; the rest of the calendar is the calendar without one.
+void TestCritical::reminders()
+{
+    QFETCH(bool, dayBefore);
+    QFETCH(int, minute);
+    QFETCH(QByteArray, trigger);
+    const CriticalDayReminder reminder{minute, dayBefore};
+    QCOMPARE(icalTriggerDuration(reminder.offsetMinutes()), trigger);
+
+    const DaySerial birth = serialFromDate(QDate(1981, 12, 25));
+    const QDateTime stamp(QDate(2024, 3, 15), QTime(10, 30), Qt::UTC);
+    const QString name = QStringLiteral("Anna, detta \"Nina\" con un nome lungo che va oltre una riga");
+    const QByteArray plain = criticalDaysCalendar(name, birth, birth, birth + 99, stamp);
+    const QByteArray withAlarms = criticalDaysCalendar(name, birth, birth, birth + 99, stamp, reminder);
+
+    QByteArray expected;
+    const QList<QByteArray> pieces = plain.split('\n');
+    const std::vector<CriticalDay> days = CriticalDays(0, 99);
+    size_t event = 0;
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        const QByteArray line = pieces[i] + '\n';
+        if (line == "END:VEVENT\r\n") {
+            expected += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:" + trigger + "\r\n"
+                        + icalFoldLine("DESCRIPTION:" + icalEscapeText(criticalDaySummary(days[event], name)).toUtf8())
+                        + "END:VALARM\r\n";
+            ++event;
+        }
+        expected += line;
+    }
+    QCOMPARE(event, days.size());
+    QCOMPARE(withAlarms, expected);
+    QCOMPARE(withAlarms.count("BEGIN:VALARM"), withAlarms.count("BEGIN:VEVENT"));
+}
+
+void TestCritical::clockTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes"); // -1: not a time
+    QTest::newRow("evening") << "20:00" << 1200;
+    QTest::newRow("one-digit hour") << "9:05" << 545;
+    QTest::newRow("blanks around") << " 09:05 " << 545;
+    QTest::newRow("midnight") << "00:00" << 0;
+    QTest::newRow("last minute") << "23:59" << 1439;
+    QTest::newRow("hour 24") << "24:00" << -1;
+    QTest::newRow("minute 60") << "12:60" << -1;
+    QTest::newRow("no colon") << "1200" << -1;
+    QTest::newRow("dot") << "20.00" << -1;
+    QTest::newRow("one-digit minute") << "12:5" << -1;
+    QTest::newRow("three-digit minute") << "12:005" << -1;
+    QTest::newRow("three-digit hour") << "012:00" << -1;
+    QTest::newRow("seconds") << "12:00:00" << -1;
+    QTest::newRow("sign") << "+1:00" << -1;
+    QTest::newRow("letters") << "ab:cd" << -1;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662:\u0660\u0660") << -1;
+    QTest::newRow("blank inside") << "12: 00" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestCritical::clockTimes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    const std::optional<int> parsed = parseClockTime(text);
+    QCOMPARE(parsed.value_or(-1), minutes);
 }
 
 void TestCritical::summaries()

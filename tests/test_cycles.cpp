@@ -20,6 +20,8 @@ private slots:
     void stateOfDay_data();
     void stateOfDay();
     void meanStateOfDay();
+    void secondaryCycles_data();
+    void secondaryCycles();
 
 
     void forecast_data();
@@ -119,6 +121,64 @@ void TestCycles::meanStateOfDay()
     QCOMPARE(three.today[3], means);
     QCOMPARE(three.previous[0],
              ((10 * CycleValue(23, 6) + 10 * CycleValue(23, 99)) + 10 * CycleValue(23, 1999)) / 3);
+}
+
+void TestCycles::secondaryCycles_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<double>("expected"); // NaN: sin(2 pi t / P) itself
+    const double sine = std::nan("");
+    const struct
+    {
+        const char *name;
+        int period;
+    } cycles[] = {{"intuitive", 38}, {"aesthetic", 43}, {"awareness", 48}, {"spiritual", 53}};
+    for (int i = 0; i < 4; ++i) {
+        const int p = cycles[i].period;
+        const auto row = [&](const char *what, int day, double expected) {
+            QTest::addRow("%s %s", cycles[i].name, what) << i << p << day << expected;
+        };
+        row("birth", 0, 0.0);
+        row("one period", p, 0.0);
+        row("day 1", 1, sine);
+        row("half a period", p / 2, sine);
+        row("adult", 15421, sine);
+        row("one day before birth", -1, sine);
+        row("long before birth", -40000, sine);
+        row("far future", 2900000, sine);
+    }
+    // Where the sine is known exactly: a quarter of 48 days is the top, three
+    // quarters the bottom.
+    QTest::newRow("awareness top") << 2 << 48 << 12 << 1.0;
+    QTest::newRow("awareness bottom") << 2 << 48 << 36 << -1.0;
+    QTest::newRow("awareness top before birth") << 2 << 48 << -36 << 1.0;
+}
+
+// The four secondary cycles follow sin(2 pi t / P) with their own periods,
+// by the formula of the documented ones (the same constant and truncating
+// remainder: bit for bit CycleValue with the period), and their state is
+// ten times the values as the state window's.
+void TestCycles::secondaryCycles()
+{
+    QFETCH(int, index);
+    QFETCH(int, period);
+    QFETCH(int, day);
+    QFETCH(double, expected);
+    QCOMPARE(SecondaryPeriods[size_t(index)], period);
+    const double value = SecondaryCycleValue(index, day);
+    const double reference = std::isnan(expected) ? std::sin(2 * M_PI * double(day % period) / period) : expected;
+    QVERIFY2(std::abs(value - reference) < 1e-13,
+             qPrintable(QStringLiteral("%1 against %2").arg(value, 0, 'g', 17).arg(reference, 0, 'g', 17)));
+    QCOMPARE(value, std::sin((day % period) * (6.28318530717958 / period)));
+    QCOMPARE(value, CycleValue(period, day));
+    if (std::isnan(expected))
+        QVERIFY(std::abs(value - std::sin(2 * M_PI * day / period)) < 1e-9);
+
+    const DayState s = SecondaryStateOfDay(day);
+    QCOMPARE(s.today[size_t(index)], 10 * value);
+    QCOMPARE(s.previous[size_t(index)], 10 * SecondaryCycleValue(index, day - 1));
 }
 
 void TestCycles::forecast_data()

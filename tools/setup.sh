@@ -11,7 +11,7 @@ packages=(
   libbenchmark-dev clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   lintian dpkg-dev
-  python3-icalendar
+  python3-icalendar khal
 )
 
 missing=()
