@@ -6,6 +6,7 @@
 #include "platform/childwindow.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
+#include "views/describe.h"
 
 #include <algorithm>
 
@@ -67,6 +68,7 @@ void FGrphMed::Aggiorna()
         // Too low for a positive amplitude: nothing to draw.
         Picture->Cls();
         m_drawn = false;
+        Describe::set(Picture, Describe::systemGraphName(), Describe::notDrawn());
         return;
     }
     CurveGraphOptions options;
@@ -78,8 +80,11 @@ void FGrphMed::Aggiorna()
         options.visible = {false, false, false, false, false};
         DrawCurveGraph(Picture, g, options, CurveDays(size_t(2 * g.N + 1)));
         m_drawn = true;
+        Describe::set(Picture, Describe::systemGraphName(), Describe::systemGraph(0, s.CalcDate, {}));
         return;
     }
     DrawCurveGraph(Picture, g, options, GroupCurveDays(MemberDays, g.N));
     m_drawn = true;
+    Describe::set(Picture, Describe::systemGraphName(),
+                  Describe::systemGraph(int(MemberDays.size()), s.CalcDate, SystemStatistics(SystemDayCounts(s))));
 }
