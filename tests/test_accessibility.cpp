@@ -52,6 +52,8 @@ bool needsName(QAccessible::Role role)
 {
     switch (role) {
     case QAccessible::PushButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
     case QAccessible::ComboBox:
