@@ -47,7 +47,9 @@ QString accessibleText(QWidget *widget, QAccessible::Text which)
     return iface ? iface->text(which) : QString();
 }
 
-// The controls a user operates or reads a value from: each needs a name.
+// The controls a user operates or reads a value from, and the images: each
+// needs a name. (The picture boxes are plain widgets to accessibility; the
+// tests of each picture check their names and descriptions.)
 bool needsName(QAccessible::Role role)
 {
     switch (role) {
@@ -62,6 +64,7 @@ bool needsName(QAccessible::Role role)
     case QAccessible::List:
     case QAccessible::Tree:
     case QAccessible::PageTab:
+    case QAccessible::Graphic:
         return true;
     default:
         return false;

@@ -21,12 +21,14 @@ import pyatspi
 pid, tree_file, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 failures = []
 
-# The controls a user operates or reads a value from: each needs a name (or a
-# label it is labelled by: Qt names a combo box by its current item).
+# The controls a user operates or reads a value from, and the images: each
+# needs a name (or a label it is labelled by: Qt names a combo box by its
+# current item).
 NAMED_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
     pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON,
     pyatspi.ROLE_LIST, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_PAGE_TAB,
+    pyatspi.ROLE_IMAGE,
 }
 
 
