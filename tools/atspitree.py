@@ -64,86 +64,91 @@ def labelled_by(node):
     return ""
 
 
+class Node:
+    """What one node of the tree said when it was read: the tree changes under
+    the reader (a window closes), so every value is read once, in walk()."""
+
+    def __init__(self, node, depth):
+        self.node = node
+        self.depth = depth
+        self.role = node.getRole()
+        self.role_name = node.getRoleName()
+        self.name = node.name or ""
+        self.description = node.description or ""
+        self.label = labelled_by(node)
+
+
 def walk(node, depth=0, out=None):
-    """The nodes under node as (depth, node) pairs, showing ones only."""
+    """The nodes under node, showing ones only, as Node records."""
     if out is None:
         out = []
     try:
-        states = node.getState()
-    except Exception:
-        return out
-    if depth > 0 and not states.contains(pyatspi.STATE_SHOWING):
-        return out
-    out.append((depth, node))
-    try:
+        if depth > 0 and not node.getState().contains(pyatspi.STATE_SHOWING):
+            return out
+        out.append(Node(node, depth))
         children = list(node)
     except Exception:
-        children = []
+        return out  # gone while it was read
     for child in children:
         if child is not None:
             walk(child, depth + 1, out)
     return out
 
 
-def snapshot(app):
-    return walk(app)
-
-
 def write_tree(nodes, title):
     with open(tree_file, "a", encoding="utf-8") as f:
         f.write("== %s\n" % title)
-        for depth, node in nodes:
-            line = "  " * depth + "[%s] %r" % (node.getRoleName(), node.name)
-            if node.description:
-                line += " - %s" % node.description
-            label = labelled_by(node)
-            if label:
-                line += " (etichetta: %r)" % label
+        for n in nodes:
+            line = "  " * n.depth + "[%s] %r" % (n.role_name, n.name)
+            if n.description:
+                line += " - %s" % n.description
+            if n.label:
+                line += " (etichetta: %r)" % n.label
             f.write(line + "\n")
 
 
 def by_name(nodes, role, name):
-    return [n for _, n in nodes if n.getRole() == role and n.name == name]
+    return [n for n in nodes if n.role == role and n.name == name]
 
 
 def named(nodes, name):
-    return [n for _, n in nodes if n.name == name]
+    return [n for n in nodes if n.name == name]
 
 
 def press(nodes, role, name):
     matches = by_name(nodes, role, name)
-    check(bool(matches), "%s %r is on the bus" % (pyatspi.Accessible.getRoleName(matches[0]) if matches else "control", name))
+    check(bool(matches), "%s %r is on the bus" % (matches[0].role_name if matches else "control", name))
     if not matches:
         return
-    action = matches[0].queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("Press", "press", "click"):
-            action.doAction(i)
-            return
-    action.doAction(0)
+    try:
+        action = matches[0].node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press") if "Press" in names else 0)
+    except Exception as error:
+        check(False, "pressing %r: %s" % (name, error))
 
 
 def wait_for(app, predicate, what, seconds=10):
     end = time.time() + seconds
-    nodes = snapshot(app)
+    nodes = walk(app)
     while time.time() < end and not predicate(nodes):
         time.sleep(0.3)
-        nodes = snapshot(app)
+        nodes = walk(app)
     check(predicate(nodes), what)
     return nodes
 
 
 def check_names(nodes, window):
     unnamed = []
-    for _, n in nodes:
-        if n.getRole() in NAMED_ROLES and not n.name.strip() and not labelled_by(n):
-            unnamed.append("%s in %s" % (n.getRoleName(), window))
+    for n in nodes:
+        if n.role in NAMED_ROLES and not n.name.strip() and not n.label:
+            unnamed.append("%s in %s" % (n.role_name, window))
     check(not unnamed, "every control has a name (%s)%s" % (window, ": " + ", ".join(unnamed) if unnamed else ""))
 
 
 def described(nodes, name, starts):
     # A window may carry the name of its picture: the picture is the one inside.
-    pictures = [n for n in named(nodes, name) if n.getRole() != pyatspi.ROLE_FRAME]
+    pictures = [n for n in named(nodes, name) if n.role != pyatspi.ROLE_FRAME]
     ok = bool(pictures) and all(p.description.startswith(starts) for p in pictures)
     check(ok, "%r is described: %s" % (name, pictures[0].description if pictures else "not found"))
     return pictures
@@ -179,23 +184,21 @@ if mode == "biorhythm":
         bars = named(nodes, "Barra " + which)
         if bars:  # a value of 0 has no bar to show
             described(nodes, "Barra " + which, caption + ": ")
-    boxes = [n for _, n in nodes if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and n.name == "Stato fisico"]
+    boxes = [n for n in nodes if n.role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and n.name == "Stato fisico"]
     check(bool(boxes), "the state window's box is named by its label")
     press(nodes, pyatspi.ROLE_PUSH_BUTTON, "Apre la finestra Previsioni")
-    forecast_boxes = lambda ns: [n for _, n in ns if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+    forecast_boxes = lambda ns: [n for n in ns if n.role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
                                  and (n.name.endswith(", in data") or n.name.endswith(", tra giorni"))]
     nodes = wait_for(app, lambda ns: len(forecast_boxes(ns)) == 6,
                      "the forecast window opened, its six boxes named by row and column")
     check_names(nodes, "biorhythm windows")
     write_tree(nodes, "biorhythm")
 elif mode == "system":
-    # The file's calculation date is not today's: the question is answered
-    # through the bus too.
-    nodes = wait_for(app, lambda ns: named(ns, "Aggiornare?") or by_name(ns, pyatspi.ROLE_PUSH_BUTTON, "Grafico"),
-                     "the system opened")
-    if named(nodes, "Aggiornare?"):
-        press(nodes, pyatspi.ROLE_PUSH_BUTTON, "No")
-    nodes = wait_for(app, lambda ns: by_name(ns, pyatspi.ROLE_PUSH_BUTTON, "Grafico"),
+    # The file's calculation date (15 March 2024) is not today's: Ondara asks
+    # whether to move it, and the question is answered through the bus too.
+    nodes = wait_for(app, lambda ns: by_name(ns, pyatspi.ROLE_PUSH_BUTTON, "No"), "the question is on the bus")
+    press(nodes, pyatspi.ROLE_PUSH_BUTTON, "No")
+    nodes = wait_for(app, lambda ns: by_name(ns, pyatspi.ROLE_PUSH_BUTTON, "Grafico") and not named(ns, "Aggiornare?"),
                      "the system window's buttons are on the bus")
     press(nodes, pyatspi.ROLE_PUSH_BUTTON, "Grafico")
     nodes = wait_for(app, lambda ns: named(ns, "Grafico di sistema"), "the system graph opened")
