@@ -13,6 +13,7 @@
 #include "platform/pixwerk.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "views/describe.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 
@@ -118,6 +119,8 @@ FEspBio::FEspBio(QWidget *parent)
     Label1 = new QLabel(tr("Stato delle operazioni"), this);
     List1 = new QListWidget(this);
 
+    Describe::caption(Label2, Combo1);
+    Describe::caption(Label1, List1);
     Twips::placeAll({
         {Check1, "Check1", 240, 240, 975, 255},
         {Check2, "Check2", 240, 600, 1455, 255},

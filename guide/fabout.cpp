@@ -49,6 +49,7 @@ FAbout::FAbout(QWidget *parent)
 
     Picture1->setPixmap(programIcon(Picture1->width()));
     Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setAccessibleName(tr("Icona di Ondara"));
     QFont title = Label1->font();
     title.setPointSizeF(title.pointSizeF() * 1.5);
     title.setBold(true);

@@ -76,11 +76,15 @@ FFastStart::FFastStart(QWidget *parent)
     for (int i = 0; i < 4; ++i)
         Image1[i] = makeImage(Frame1, QStringLiteral("Image1_%1").arg(i), 240 + 600 * i, 480,
                               picture(pictures[i]));
+    // The pictures stand for their frame's procedure and are named by its title.
+    for (QLabel *image : Image1)
+        image->setAccessibleName(tr("Calcola un nuovo bioritmo"));
     Label1 = makeLabel(Frame1, QStringLiteral("Label1"), tr("Calcolare un nuovo bioritmo"), 120,
                        1200, 2655, 615, 12);
 
     Frame2 = makeFrame(this, QStringLiteral("Frame2"), tr("Aprire un sistema"), 4200, 1080);
     Image2_0 = makeImage(Frame2, QStringLiteral("Image2_0"), 1200, 480, picture(17));
+    Image2_0->setAccessibleName(tr("Aprire un sistema"));
     Label2 = makeLabel(Frame2, QStringLiteral("Label2"), tr("Calcolare e gestire molti bioritmi"),
                        120, 1200, 2655, 615, 12);
 

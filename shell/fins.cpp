@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/host.h"
+#include "views/describe.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -43,6 +44,9 @@ FIns::FIns(QWidget *parent)
     Command4 = new QPushButton(tr("&?"), this);
 
     // Positions in twips; those of the frame's children are relative to the frame.
+    Describe::caption(Label4, Text3);
+    Describe::caption(Label1, Text1);
+    Describe::caption(Label2, Text2);
     Twips::placeAll({
         {Label4, "Label4", 120, 120, 465, 195},
         {Text3, "Text3", 840, 120, 3375, 285},

@@ -302,6 +302,7 @@ void MDIForm1::buildToolbar()
             button->setIcon(icon);
             button->setIconSize(m_toolbar->iconSize());
             button->setToolTip(tr(e.tip));
+            button->setAccessibleName(tr(e.tip));
             button->setPopupMode(QToolButton::MenuButtonPopup);
             auto *dropDown = new QMenu(button);
             dropDown->setObjectName(QStringLiteral("Toolbar1_OpzioniMenu"));

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "system/systemops.h"
 #include "views/curvegraph.h"
+#include "views/describe.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -101,6 +102,8 @@ FComp::FComp(QWidget *parent)
     Combo2->addItems(names);
     Combo1->setCurrentIndex(-1);
     Combo2->setCurrentIndex(-1);
+    Combo1->setAccessibleName(Describe::tr("Prima persona"));
+    Combo2->setAccessibleName(Describe::tr("Seconda persona"));
     connect(Combo1, &QComboBox::activated, this, &FComp::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &FComp::Combo2_Click);
 
@@ -108,6 +111,7 @@ FComp::FComp(QWidget *parent)
     for (int n = 0; n < 4; ++n) {
         auto *pic = new PictureBox(this);
         pic->setObjectName(QStringLiteral("Picture1_%1").arg(n));
+        Describe::set(pic, Describe::compatibilityName(n), Describe::noCompatibility());
         pic->setBackColor(background);
         QFont font = Twips::layoutFont();
         font.setFamily(QStringLiteral("DejaVu Sans"));
@@ -232,6 +236,7 @@ void FComp::clearPictures()
     for (int n = 0; n < 4; ++n) {
         Picture1[size_t(n)]->Cls();
         m_texts[size_t(n)].clear();
+        Describe::set(Picture1[size_t(n)], Describe::compatibilityName(n), Describe::noCompatibility());
     }
 }
 
@@ -260,6 +265,9 @@ void FComp::computeAndDraw(std::optional<int> only)
         pic->ForeColor = toQColor(0xFFFFFF);
         m_texts[size_t(n)] = tr(Captions[n]) + CompatibilityText(values[size_t(n)]);
         pic->Print(m_texts[size_t(n)]);
+        Describe::set(pic, Describe::compatibilityName(n),
+                      Describe::compatibility(n, Combo1->currentText(), Combo2->currentText(),
+                                              CompatibilityText(values[size_t(n)])));
     }
 }
 

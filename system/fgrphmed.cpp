@@ -11,6 +11,7 @@
 #include "views/curveview.h"
 
 #include <QKeyEvent>
+#include "views/describe.h"
 
 #include <algorithm>
 
@@ -78,6 +79,7 @@ void FGrphMed::Aggiorna()
         // Too low for a positive amplitude: nothing to draw.
         Picture->Cls();
         m_drawn = false;
+        Describe::set(Picture, Describe::systemGraphName(), Describe::notDrawn());
         return;
     }
     CurveGraphOptions options;
@@ -89,6 +91,7 @@ void FGrphMed::Aggiorna()
         options.visible = {false, false, false, false, false};
         DrawCurveGraph(Picture, g, options, CurveDays(size_t(2 * g.N + 1)));
         m_drawn = true;
+        Describe::set(Picture, Describe::systemGraphName(), Describe::systemGraph(0, s.CalcDate, {}));
         return;
     }
     // The series stays while the members' day counts and the days shown do:
@@ -100,6 +103,8 @@ void FGrphMed::Aggiorna()
     }
     DrawCurveGraph(Picture, g, options, m_series);
     m_drawn = true;
+    Describe::set(Picture, Describe::systemGraphName(),
+                  Describe::systemGraph(int(MemberDays.size()), s.CalcDate, SystemStatistics(SystemDayCounts(s))));
 }
 
 void FGrphMed::keyPressEvent(QKeyEvent *event)

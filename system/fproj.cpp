@@ -13,6 +13,7 @@
 #include "system/fprevmed.h"
 #include "system/fstatmed.h"
 #include "system/systemops.h"
+#include "views/describe.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fprev.h"
@@ -179,6 +180,7 @@ FProj::FProj(QWidget *parent)
     TreeView1 = new QTreeWidget(this);
     Twips::place(TreeView1, QStringLiteral("TreeView1"), 120, 120, 3975, 7215);
     TreeView1->setHeaderHidden(true);
+    TreeView1->setAccessibleName(Describe::tr("Bioritmi del sistema"));
     TreeView1->setColumnCount(1);
     TreeView1->setIconSize(QSize(32, 32));
     TreeView1->setRootIsDecorated(true);
@@ -273,6 +275,10 @@ FProj::FProj(QWidget *parent)
     Label1 = label("Label1", QT_TR_NOOP("Grafico"), 240, 510);
     Label2 = label("Label2", QT_TR_NOOP("Statistiche"), 1200, 735);
     Label3 = label("Label3", QT_TR_NOOP("Previsioni"), 2280, 675);
+    // The labels under the three icon buttons are their captions.
+    Describe::caption(Label1, Command[5]);
+    Describe::caption(Label2, Command[6]);
+    Describe::caption(Label3, Command[4]);
 
     setMemberButtonsEnabled(false);
 

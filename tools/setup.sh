@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   lintian dpkg-dev
   python3-icalendar khal
+  at-spi2-core dbus-bin python3-pyatspi
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "views/describe.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -93,6 +94,14 @@ void FGrOpt::buildControls()
         if (index >= 0)
             m_editIndexPosition = uint8_t(index);
     });
+
+    // The labels beside the boxes are their captions.
+    const auto label = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
+    Describe::caption(label("Label2"), Text1);
+    Describe::caption(label("Label9"), Combo1);
+    const char *const colorLabels[] = {"Label3", "Label6", "Label7", "Label8"};
+    for (int i = 0; i < 4; ++i)
+        Describe::caption(label(colorLabels[i]), Picture1[i]);
 
     Command1 = new QPushButton(tr("&Ok"), this);
     Command2 = new QPushButton(tr("&Cancel"), this);

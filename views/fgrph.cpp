@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "platform/host.h"
 #include "views/curveview.h"
+#include "views/describe.h"
 #include "views/fgropt.h"
 
 #include <QAction>
@@ -93,6 +94,7 @@ FGrph::FGrph(QWidget *parent)
     // the system's calculation date moves (or after the system closed) keeps
     // the days it was drawn for.
     m_calcDate = s.CalcDate;
+    m_person = s.PersonName;
     for (int i = 0; i < 5; ++i)
         m_localVisible[i] = s.CurveVisible[i];
     m_localIndexPosition = s.IndexPosition;
@@ -217,6 +219,10 @@ void FGrph::buildControls()
     });
 
     Text1->setToolTip(tr("La data del giorno in esame"));
+    Picture1->setAccessibleName(Describe::graphName());
+    Text1->setAccessibleName(Describe::tr("Data di calcolo"));
+    Text2->setAccessibleName(Describe::tr("Primo giorno del grafico"));
+    Text3->setAccessibleName(Describe::tr("Ultimo giorno del grafico"));
     Text1->setAlignment(Qt::AlignCenter);
     Text2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -561,5 +567,7 @@ void FGrph::DrawGraph()
         m_daysFrom = first;
     }
     DrawCurveGraph(Picture1, m_geometry, options, m_days);
+    Describe::set(Picture1, Describe::graphName(),
+                  Describe::graph(m_person, m_calcDate, StateOfDay(m_firstDayNumber + storedHalfSpan())));
     showHelpText(generalHelp());
 }

@@ -120,6 +120,8 @@ private:
     std::array<StoredColor, 4> m_localColors{};
     // The calculation date the window was loaded for.
     DaySerial m_calcDate = 0;
+    // The person the window was loaded for, named by the picture's description.
+    QString m_person;
     // The day count of CalcDate - (LocalDaysAround + GraphSpan).
     int32_t m_firstDayNumber = 0;
     Geometry m_geometry;

@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/picturebox.h"
 #include "platform/twips.h"
+#include "views/describe.h"
 #include "views/fgrsetopt.h"
 #include "views/weekpicture.h"
 
@@ -156,8 +157,10 @@ void FGrphSet::RedrawAll()
 void FGrphSet::drawPicture(int n)
 {
     // The column of the calculation date as it is now, not as it was at load.
-    DrawWeekPicture(Picture1[n], weekValues(m_phases, n), m_chartColors, weekPictureLabel(n),
-                    weekdayMondayFirst(bio().CalcDate));
+    const WeekValues values = weekValues(m_phases, n);
+    const int calcWeekday = weekdayMondayFirst(bio().CalcDate);
+    DrawWeekPicture(Picture1[n], values, m_chartColors, weekPictureLabel(n), calcWeekday);
+    Describe::set(Picture1[n], Describe::weekName(n), Describe::week(n, m_weekStart, values, calcWeekday));
 }
 
 void FGrphSet::Form_Resize()

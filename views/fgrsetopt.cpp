@@ -6,6 +6,7 @@
 #include "platform/picturebox.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
+#include "views/describe.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -55,6 +56,10 @@ FGrSetOpt::FGrSetOpt(QWidget *parent)
     // A wider font than the design's widens the texts instead of clipping them.
     for (QLabel *label : {Label3, Label6, Label7})
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    // Each label is the caption of the colour box before it.
+    Describe::caption(Label3, Picture1[0]);
+    Describe::caption(Label6, Picture1[1]);
+    Describe::caption(Label7, Picture1[2]);
 
     DialogParts::setDefaultButton(this, Command1);
 

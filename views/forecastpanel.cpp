@@ -1,6 +1,7 @@
 #include "views/forecastpanel.h"
 
 #include "platform/twips.h"
+#include "views/describe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +18,13 @@ ForecastPanel::ForecastPanel(QWidget *window, const Layout &layout)
     // Headings and boxes are made column by column from the left, so the
     // focus moves across a row as the columns stand.
     const bool datesFirst = layout.dates.left < layout.days.left;
+    QLabel *headings[2] = {}; // 0 dates, 1 days
     const auto heading = [&](bool dates) {
         if (dates)
-            Twips::place(new QLabel(tr("In data:"), window), QStringLiteral("Label4"), layout.dates.headingLeft, 120,
-                         540, 195);
+            Twips::place(headings[0] = new QLabel(tr("In data:"), window), QStringLiteral("Label4"),
+                         layout.dates.headingLeft, 120, 540, 195);
         else
-            Twips::place(new QLabel(tr("Tra giorni:"), window), QStringLiteral("Label5"),
+            Twips::place(headings[1] = new QLabel(tr("Tra giorni:"), window), QStringLiteral("Label5"),
                          layout.days.headingLeft, 120, 705, 195);
     };
     heading(datesFirst);
@@ -30,14 +32,17 @@ ForecastPanel::ForecastPanel(QWidget *window, const Layout &layout)
 
     for (size_t k = 0; k < 3; ++k) {
         const int top = RowTops[k];
-        Twips::place(new QLabel(tr(layout.captions[k]), window), QStringLiteral("Label%1").arg(k + 1), 120, top,
-                     layout.labelWidths[k], 195);
+        auto *rowLabel = new QLabel(tr(layout.captions[k]), window);
+        Twips::place(rowLabel, QStringLiteral("Label%1").arg(k + 1), 120, top, layout.labelWidths[k], 195);
         const auto box = [&](bool dates) {
             auto *edit = new QLineEdit(window);
             edit->setReadOnly(true);
             const Column &c = dates ? layout.dates : layout.days;
             Twips::place(edit, QStringLiteral("Text%1").arg(dates ? k + 1 : k + 4), c.left, top, c.width, 285);
             (dates ? Dates : Days)[k] = edit;
+            // Each box is named by its row and its column.
+            edit->setAccessibleName(Describe::plainCaption(rowLabel->text()) + QStringLiteral(", ")
+                                    + Describe::plainCaption(headings[dates ? 0 : 1]->text()).toLower());
         };
         box(datesFirst);
         box(!datesFirst);

@@ -6,6 +6,7 @@
 #include "platform/dialogparts.h"
 #include "platform/host.h"
 #include "platform/twips.h"
+#include "views/describe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,9 +72,10 @@ StatePanel::StatePanel(QWidget *window, const Layout &layout)
     };
     for (int k = 0; k < 4; ++k) {
         const Row &r = rows[k];
-        Twips::place(new QLabel(tr(r.caption), window), QString::fromLatin1(r.label), 120, r.labelTop,
-                     r.labelWidth, 195);
+        auto *label = new QLabel(tr(r.caption), window);
+        Twips::place(label, QString::fromLatin1(r.label), 120, r.labelTop, r.labelWidth, 195);
         m_texts[k] = new QLineEdit(window);
+        Describe::caption(label, m_texts[k]);
         m_texts[k]->setReadOnly(true);
         Twips::place(m_texts[k], QStringLiteral("Text%1").arg(k + 2), 1680, r.valueTop, 375, 285);
         m_arrows[k] = new QLabel(window);
@@ -124,6 +126,8 @@ void StatePanel::showValues(const DayState &state)
         m_shapes[k]->setGeometry(Twips::toPixelsX(BarLefts[k]), top, Twips::toPixelsX(BarWidth),
                                  bottom - top);
         m_shapes[k]->setVisible(bottom > top);
+        Describe::set(m_shapes[k], Describe::barName(k), Describe::stateValue(state, k));
+        Describe::set(m_arrows[k], Describe::arrowName(k), Describe::trend(state, k));
 
         if (main)
             m_arrows[k]->setPixmap(main->listImage(state.rising(k) ? 1 : 2));
