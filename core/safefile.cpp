@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -57,11 +59,33 @@ bool isLeftoverName(const QString &name)
     return true;
 }
 
+// Whether the folder's leftovers are to be looked for now: once a minute at
+// most per folder and process. A leftover only becomes removable five
+// minutes after it was left, so a minute more changes nothing for it, while
+// a run that writes thousands of files into one folder (a whole-system
+// export) no longer reads the whole folder again for every file.
+bool sweepDue(const QString &folder)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, time_t> lastSweep;
+    const time_t now = ::time(nullptr);
+    const std::lock_guard<std::mutex> guard(lock);
+    if (lastSweep.size() > 256)
+        lastSweep.clear();
+    time_t &last = lastSweep[folder.toStdString()];
+    if (last != 0 && now >= last && now - last < LeftoverSweepSeconds)
+        return false;
+    last = now;
+    return true;
+}
+
 // Removes the temporary files that saves killed in the middle left in the
 // folder: regular files with an Ondara temporary name, not changed for
 // LeftoverAgeSeconds (a younger one may belong to a save still running).
 void removeLeftovers(const QString &folder)
 {
+    if (!sweepDue(folder))
+        return;
     const QByteArray path = QFile::encodeName(folder);
     DIR *dir = ::opendir(path.constData());
     if (!dir)

@@ -85,7 +85,8 @@ QString SaveFailureMessage(const QString &path, const SaveResult &result);
 // removes the temporary file and leaves the old file as it was. A program
 // killed in the middle leaves its temporary file behind: each save first
 // removes such leftovers of earlier saves from the folder when they are older
-// than LeftoverAgeSeconds, and touches nothing else.
+// than LeftoverAgeSeconds, and touches nothing else (the folder is looked
+// through at most once every LeftoverSweepSeconds in a process).
 //
 // A symbolic link standing under the target's name is saved through by
 // default (the file it names is replaced, the link stays), as a user's own
@@ -95,6 +96,7 @@ enum class AtLink { SaveThrough, Replace };
 SaveResult SaveFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                               AtLink atLink = AtLink::SaveThrough);
 inline constexpr int LeftoverAgeSeconds = 5 * 60;
+inline constexpr int LeftoverSweepSeconds = 60;
 
 // For tests: makes the given step of every following save fail as if its
 // system call had returned error (a full disk, a read-only file system...),
