@@ -65,6 +65,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    followStateOwner();
     HelpKey::install(this);
 
     // The frame starts large enough for the four views side by side, within
@@ -415,7 +416,7 @@ void MDIForm1::Form_Load(const QStringList &arguments)
     BiorhythmState &s = bio();
     ApplyStartupValues(s, Os::todaySerial());
     m_biorhythmCurrent = false;
-    updateCommands();
+    followState();
 
     const QString userFiles = QDir(Os::userFilesParent()).filePath(QStringLiteral("UserFiles"));
     if (!QFileInfo(userFiles).isDir())

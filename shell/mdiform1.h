@@ -210,6 +210,19 @@ private:
     SaveOutcome saveBiorhythm();
     SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
+    // --- following the shared state (shell/framestate.cpp) ---------------------
+    // Connects the enabling rules, the status bar and the modified mark to
+    // the state owner's signals.
+    void followStateOwner();
+    // Shows the whole state at once: the commands, the panels and the mark.
+    void followState();
+    // A biorhythm became current (entered or opened without a system) or
+    // stopped being: the commands and the panels follow.
+    void setBiorhythmCurrent(bool current);
+    // The panels as the state reads: the system's file, members and date
+    // while a system is open; the current biorhythm's name, birth and
+    // calculation date; otherwise empty.
+    void showStatePanels();
     // The closing steps before a new or opened system: false when the user
     // kept what was open.
     bool closeForNewSystem();
