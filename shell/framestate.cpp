@@ -1,6 +1,11 @@
-// How the frame follows the shared state: the enabling rules, the status
-// bar and the modified mark are redrawn from the state whenever its owner
-// signals a change, so no command has to remember to update them.
+// How the frame follows the shared state: the enabling rules and the status
+// bar are redrawn from the state whenever its owner signals a change, so no
+// command has to remember to update them.
+//
+// The caption stays "Ondara v1.1" whatever is unsaved: it has no place for a
+// modified mark ("[*]"), and the frame cannot keep Qt's windowModified flag
+// either, since the MDI area's sub-windows write it on the frame themselves.
+// Nothing in the frame follows modifiedChanged.
 
 #include "shell/mdiform1.h"
 
@@ -17,11 +22,6 @@ void MDIForm1::followStateOwner()
     connect(&owner, &StateOwner::systemChanged, this, &MDIForm1::updateCommands);
     for (auto changed : {&StateOwner::systemChanged, &StateOwner::personChanged, &StateOwner::calcDateChanged})
         connect(&owner, changed, this, &MDIForm1::showStatePanels);
-    // The documented caption has no place for a modified mark ("[*]"), so
-    // the frame only carries the flag (isWindowModified) and the caption
-    // reads as it always did.
-    connect(&owner, &StateOwner::modifiedChanged, this,
-            [this] { setAttribute(Qt::WA_WindowModified, bio().BioModified); });
 }
 
 void MDIForm1::followState()
@@ -29,7 +29,6 @@ void MDIForm1::followState()
     stateOwner().notify();
     updateCommands();
     showStatePanels();
-    setAttribute(Qt::WA_WindowModified, bio().BioModified);
 }
 
 void MDIForm1::setBiorhythmCurrent(bool current)

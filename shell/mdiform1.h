@@ -211,10 +211,10 @@ private:
     SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
     // --- following the shared state (shell/framestate.cpp) ---------------------
-    // Connects the enabling rules, the status bar and the modified mark to
-    // the state owner's signals.
+    // Connects the enabling rules and the status bar to the state owner's
+    // signals.
     void followStateOwner();
-    // Shows the whole state at once: the commands, the panels and the mark.
+    // Shows the whole state at once: the commands and the panels.
     void followState();
     // A biorhythm became current (entered or opened without a system) or
     // stopped being: the commands and the panels follow.
