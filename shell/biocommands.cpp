@@ -47,7 +47,7 @@ void MDIForm1::ApplyNewBiorhythm()
     if (s.SystemOpen) {
         // The person joins the open system through the system window. The
         // input dialog may have moved the calculation date even when the
-        // name is refused, so the panels are written again either way.
+        // name is refused, so the state is signalled again either way.
         systemWindow(true)->Aggiungi(s.PersonName);
         stateOwner().notify();
         return;

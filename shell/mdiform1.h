@@ -99,8 +99,10 @@ public:
     QAction *toolbarButton(const QString &key) const override;
     QString panelText(int panel) const override;
     // Long texts are cut (ChildWindow::CaptionLength); the tool tip shows more.
-    void setPanelText(int panel, const QString &text) override;
-    void updateCommands() override;
+    void setPanelText(int panel, const QString &text);
+    // Sets the menus and toolbar buttons by their enabling rules; runs when
+    // the state owner signals a system change or setBiorhythmCurrent changes.
+    void updateCommands();
 
     // The size the frame opens at (smaller where the screen is smaller).
     static QSize defaultSize();
@@ -245,7 +247,7 @@ private:
     std::vector<ToolButton> m_buttons; // 1-based: m_buttons[0] is empty
     std::vector<std::pair<QAction *, Rule>> m_ruledActions;
     // The biorhythm commands are on: a biorhythm was entered or opened
-    // without a system and not closed since.
+    // without a system and not closed since (set by setBiorhythmCurrent).
     bool m_biorhythmCurrent = false;
     std::array<QLabel *, 3> m_panels{};
     std::vector<std::pair<QString, QPixmap>> m_images;
