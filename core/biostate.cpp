@@ -2,12 +2,6 @@
 
 #include "core/cyclemath.h"
 
-BiorhythmState &bio()
-{
-    static BiorhythmState state;
-    return state;
-}
-
 void ResetDisplayOptions(BiorhythmState &state)
 {
     state.DaysAround = 0;

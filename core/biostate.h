@@ -58,7 +58,8 @@ struct BiorhythmState
     std::vector<SystemEntry> SystemEntries;
 };
 
-// The process-wide instance. Tests reset it with `bio() = BiorhythmState{}`.
+// The process-wide instance, held by the state owner (core/stateowner.h),
+// which signals its changes. Tests reset it with `bio() = BiorhythmState{}`.
 BiorhythmState &bio();
 
 // Sets the display options to their defaults: DaysAround 0, IndexPosition 2,

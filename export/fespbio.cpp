@@ -2,6 +2,7 @@
 
 #include "core/biofiles.h"
 #include "core/cyclemath.h"
+#include "core/stateowner.h"
 #include "export/fesp.h"
 #include "export/fileprefix.h"
 #include "export/orderedwriter.h"
@@ -275,8 +276,7 @@ bool FEspBio::Command1_Click()
         startProgress(int32_t(members.size()) * stepCount());
         for (const SystemEntry &member : members) {
             // The member becomes the current biorhythm.
-            s.PersonName = member.Name;
-            s.BirthDate = member.BirthDate;
+            stateOwner().setPerson(member.Name, member.BirthDate);
             s.StartDayNumber = ComputeStartDayNumber(s);
             prepareFiles();
             letEventsRun();

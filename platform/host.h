@@ -80,14 +80,14 @@ public:
     virtual QPixmap listImage(const QString &key) const = 0;
 
     // Menus by name (mnuFile, mnuBioritmi, ...), menu items by name, the
-    // hidden pop-up menu, the toolbar and its buttons by key, the panels 1-3.
+    // hidden pop-up menu, the toolbar and its buttons by key, the panels 1-3
+    // (which the frame writes itself, following the state owner's signals).
     virtual QMenu *menu(const QString &name) const = 0;
     virtual QAction *menuItem(const QString &name) const = 0;
     virtual QMenu *popUpMenu() const = 0;
     virtual QToolBar *toolbar() const = 0;
     virtual QAction *toolbarButton(const QString &key) const = 0;
     virtual QString panelText(int panel) const = 0;
-    virtual void setPanelText(int panel, const QString &text) = 0;
 
     // Commands other windows run.
     virtual void mnuCalcola_Click() = 0;
@@ -102,9 +102,9 @@ public:
     // system open and a biorhythm present, runs "C&hiudi Bioritmo" with its
     // questions. False when the user kept the biorhythm.
     virtual bool closeBiorhythmFirst() = 0;
-    // Sets the menus and toolbar buttons by their enabling rules, after a
-    // window changed the state they follow (a system opened or closed).
-    virtual void updateCommands() = 0;
+    // The menus, the toolbar buttons and the panels follow the shared state
+    // through the state owner's signals (core/stateowner.h): a window that
+    // changes the state tells the owner, never the frame.
 
 protected:
     Host();

@@ -8,6 +8,7 @@
 #include "core/biostate.h"
 #include "core/dates.h"
 #include "core/icalendar.h"
+#include "core/stateowner.h"
 #include "export/fespbio.h"
 #include "export/fstampabio.h"
 #include "platform/childwindow.h"
@@ -47,16 +48,12 @@ void MDIForm1::ApplyNewBiorhythm()
     if (s.SystemOpen) {
         // The person joins the open system through the system window. The
         // input dialog may have moved the calculation date even when the
-        // name is refused, so the panels are written again either way.
+        // name is refused, so the state is signalled again either way.
         systemWindow(true)->Aggiungi(s.PersonName);
-        ShowSystemStatus();
+        stateOwner().notify();
         return;
     }
-    setPanelText(1, tr("Nome: ") + s.PersonName);
-    setPanelText(2, tr("Data di nascita: ") + shortDate(s.BirthDate));
-    setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
-    m_biorhythmCurrent = true;
-    updateCommands();
+    setBiorhythmCurrent(true);
     // The views open behind the window the user works in.
     const QPointer<QMdiSubWindow> active = m_area->activeSubWindow();
     if (s.AutoGraph)
@@ -73,19 +70,15 @@ void MDIForm1::ApplyNewBiorhythm()
 
 void MDIForm1::CloseBiorhythm()
 {
-    for (int i = 1; i <= 3; ++i)
-        setPanelText(i, QString());
-    m_biorhythmCurrent = false;
-    updateCommands();
+    setBiorhythmCurrent(false);
     BiorhythmState &s = bio();
     s.BioFilePath.clear();
     closeViews();
     ChildWindow::close(sharedWindow(Shared::OptionsHub, false));
     ChildWindow::close(sharedWindow(Shared::Export, false));
     ChildWindow::close(sharedWindow(Shared::Print, false));
-    s.BirthDate = 0;
-    s.CalcDate = 0;
-    s.PersonName.clear();
+    stateOwner().setPerson(QString(), 0);
+    stateOwner().setCalcDate(0);
     ResetDisplayOptions(s);
 }
 
@@ -118,8 +111,8 @@ void MDIForm1::offerTodayAsCalcDate()
         && prompts().question(this, tr("La data di calcolo è diversa da quella di oggi. Si desidera aggiornarla?"),
                               tr("Aggiornare?"))
                == Prompts::Yes) {
-        s.CalcDate = Os::todaySerial();
-        s.BioModified = true;
+        stateOwner().setCalcDate(Os::todaySerial());
+        stateOwner().setModified(true);
     }
 }
 
@@ -130,6 +123,7 @@ bool MDIForm1::saveBio(const QString &path)
         return false;
     }
     RecentFiles::add(RecentFiles::Kind::Biorhythm, path);
+    stateOwner().notify();
     prompts().message(this, tr("File salvato"), tr("Ok"));
     return true;
 }
@@ -291,11 +285,10 @@ void MDIForm1::mnuSpostaDataDiCalcolo_Click()
     if (!date)
         return;
     closeViews();
-    s.CalcDate = *date;
-    setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+    stateOwner().setCalcDate(*date);
     prompts().message(this, tr("La nuova data di calcolo è stata inserita."), tr("Operazione eseguita."));
     s.StartDayNumber = ComputeStartDayNumber(s);
-    s.BioModified = true;
+    stateOwner().setModified(true);
 }
 
 void MDIForm1::mnuOpzioni_Click()

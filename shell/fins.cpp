@@ -2,6 +2,7 @@
 
 #include "core/biostate.h"
 #include "core/dates.h"
+#include "core/stateowner.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/osservices.h"
@@ -135,10 +136,9 @@ void FIns::Command2_Click()
         return;
 
     BiorhythmState &state = bio();
-    state.BirthDate = *birth;
-    state.CalcDate = *calc;
-    state.PersonName = name;
-    state.BioModified = true;
+    stateOwner().setPerson(name, *birth);
+    stateOwner().setCalcDate(*calc);
+    stateOwner().setModified(true);
     if (!state.SystemOpen)
         state.BioFilePath.clear();
     if (main)

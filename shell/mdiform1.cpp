@@ -66,6 +66,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    followStateOwner();
     HelpKey::install(this);
     buildRecentMenus();
     installDropTarget();
@@ -420,7 +421,7 @@ void MDIForm1::Form_Load(const QStringList &arguments)
     BiorhythmState &s = bio();
     ApplyStartupValues(s, Os::todaySerial());
     m_biorhythmCurrent = false;
-    updateCommands();
+    followState();
 
     const QString userFiles = QDir(Os::userFilesParent()).filePath(QStringLiteral("UserFiles"));
     if (!QFileInfo(userFiles).isDir())

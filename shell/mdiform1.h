@@ -103,8 +103,10 @@ public:
     QAction *toolbarButton(const QString &key) const override;
     QString panelText(int panel) const override;
     // Long texts are cut (ChildWindow::CaptionLength); the tool tip shows more.
-    void setPanelText(int panel, const QString &text) override;
-    void updateCommands() override;
+    void setPanelText(int panel, const QString &text);
+    // Sets the menus and toolbar buttons by their enabling rules; runs when
+    // the state owner signals a system change or setBiorhythmCurrent changes.
+    void updateCommands();
 
     // The size the frame opens at (smaller where the screen is smaller).
     static QSize defaultSize();
@@ -250,6 +252,19 @@ private:
     SaveOutcome saveBiorhythm();
     SaveOutcome saveBiorhythmAs();
     bool biorhythmPresent() const;
+    // --- following the shared state (shell/framestate.cpp) ---------------------
+    // Connects the enabling rules and the status bar to the state owner's
+    // signals.
+    void followStateOwner();
+    // Shows the whole state at once: the commands and the panels.
+    void followState();
+    // A biorhythm became current (entered or opened without a system) or
+    // stopped being: the commands and the panels follow.
+    void setBiorhythmCurrent(bool current);
+    // The panels as the state reads: the system's file, members and date
+    // while a system is open; the current biorhythm's name, birth and
+    // calculation date; otherwise empty.
+    void showStatePanels();
     // The closing steps before a new or opened system: false when the user
     // kept what was open.
     bool closeForNewSystem();
@@ -278,7 +293,7 @@ private:
     std::vector<ToolButton> m_buttons; // 1-based: m_buttons[0] is empty
     std::vector<std::pair<QAction *, Rule>> m_ruledActions;
     // The biorhythm commands are on: a biorhythm was entered or opened
-    // without a system and not closed since.
+    // without a system and not closed since (set by setBiorhythmCurrent).
     bool m_biorhythmCurrent = false;
     std::array<QLabel *, 3> m_panels{};
     std::vector<std::pair<QString, QPixmap>> m_images;

@@ -7,6 +7,7 @@
 
 #include "core/biofiles.h"
 #include "core/biostate.h"
+#include "core/stateowner.h"
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
 #include "platform/prompts.h"
@@ -38,7 +39,7 @@ void MDIForm1::mnuNuovoSistema_Click()
     // date; a new system is then calculated for today, and the status bar
     // the window fills on opening shows that date.
     if (bio().CalcDate == 0)
-        bio().CalcDate = Os::todaySerial();
+        stateOwner().setCalcDate(Os::todaySerial());
     ChildWindow::bringToFront(systemWindow(true));
 }
 
@@ -111,10 +112,9 @@ bool MDIForm1::OpenSystemFile(const QString &path)
     }
     RecentFiles::add(RecentFiles::Kind::System, path);
     offerTodayAsCalcDate();
-    bio().SystemFilePath = path;
+    stateOwner().setSystemFile(path);
     FProj *w = systemWindow(true);
     w->CreaDaFile();
-    ShowSystemStatus();
     ChildWindow::bringToFront(w);
     return true;
 }

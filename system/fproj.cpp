@@ -3,6 +3,7 @@
 #include "core/biostate.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
+#include "core/stateowner.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/host.h"
@@ -289,12 +290,9 @@ FProj::FProj(QWidget *parent)
 
     // Opening puts the main window into system mode; a new system shows its
     // status at once.
-    bio().SystemOpen = true;
-    if (Host *host = Host::instance())
-        host->updateCommands();
+    stateOwner().setSystemOpen(true);
     TabStrip1->setCurrentIndex(0);
     TabStrip1_Click(0);
-    ShowSystemStatus();
 }
 
 FProj::~FProj()
@@ -398,7 +396,7 @@ void FProj::Aggiungi(const QString &name)
     s.SystemCount = int16_t(s.SystemCount + 1);
     TreeView1->addTopLevelItem(makeMemberNodes(name, int16_t(s.SystemCount - 1)));
     setMemberButtonsEnabled(true);
-    ShowSystemStatus();
+    stateOwner().notify();
 }
 
 int16_t FProj::selectedMember(const QString &invalidText)
@@ -415,8 +413,7 @@ int16_t FProj::selectedMember(const QString &invalidText)
 void FProj::loadMemberForExport(int16_t i)
 {
     BiorhythmState &s = bio();
-    s.PersonName = s.SystemEntries[size_t(i)].Name;
-    s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+    stateOwner().setPerson(s.SystemEntries[size_t(i)].Name, s.SystemEntries[size_t(i)].BirthDate);
     s.StartDayNumber = DayCount(s.BirthDate, s.CalcDate - s.GraphSpan);
 }
 
@@ -466,31 +463,28 @@ void FProj::Command1_Click()
     if (Host *host = Host::instance())
         if (QWidget *input = host->sharedWindow(Host::Shared::Input, true))
             ChildWindow::bringToFront(input);
-    bio().BioModified = true;
+    stateOwner().setModified(true);
 }
 
 void FProj::Command2_Click()
 {
     if (Host *host = Host::instance())
         host->mnuApriBioritmo_Click();
-    bio().BioModified = true;
+    stateOwner().setModified(true);
 }
 
 void FProj::Command3_Click()
 {
-    BiorhythmState &s = bio();
     const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
     if (!date)
         return;
-    s.CalcDate = *date;
-    if (Host *host = Host::instance())
-        host->setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+    stateOwner().setCalcDate(*date);
     prompts().message(this,
                       tr("La nuova data di calcolo è stata inserita.") + QStringLiteral("\n\n")
                           + tr("ATTENZIONE: il contenuto delle finestre aperte NON cambierà finche saranno aperte.")
                           + QStringLiteral("\n") + tr("Chiudere e riaprire quindi le finestre interessate."),
                       tr("Operazione eseguita."));
-    s.BioModified = true;
+    stateOwner().setModified(true);
 }
 
 void FProj::Command4_Click()
@@ -534,8 +528,7 @@ void FProj::Command7_Click()
     if (s.SystemCount == 0)
         setMemberButtonsEnabled(false);
     delete TreeView1->selectedItems().constFirst();
-    s.BioModified = true;
-    ShowSystemStatus();
+    stateOwner().setModified(true);
 }
 
 void FProj::Command8_Click()
@@ -612,14 +605,13 @@ void FProj::Command13_Click()
     if (i < 0)
         return;
     BiorhythmState &s = bio();
-    s.PersonName = s.SystemEntries[size_t(i)].Name;
-    s.BirthDate = s.SystemEntries[size_t(i)].BirthDate;
+    stateOwner().setPerson(s.SystemEntries[size_t(i)].Name, s.SystemEntries[size_t(i)].BirthDate);
     // Saving the member's biorhythm file says nothing about the system: its
     // unsaved changes stay unsaved, so closing it still offers to save them.
     const bool systemModified = s.BioModified;
     if (Host *host = Host::instance())
         host->mnuSalvaConNome_Click();
-    bio().BioModified = systemModified;
+    stateOwner().setModified(systemModified);
 }
 
 void FProj::Command14_Click()

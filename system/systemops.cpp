@@ -2,6 +2,7 @@
 
 #include "core/biofiles.h"
 #include "core/dates.h"
+#include "core/stateowner.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
 #include "platform/prompts.h"
@@ -25,24 +26,17 @@ int16_t FindSystemEntry(const QString &name, const BiorhythmState &state)
     return -1;
 }
 
-void ShowSystemStatus()
+std::array<QString, 3> SystemStatusTexts(const BiorhythmState &s)
 {
-    const BiorhythmState &s = bio();
-    Host *host = Host::instance();
-    if (!s.SystemOpen || !host)
-        return;
-    host->setPanelText(1, QObject::tr("Nome: ") + s.SystemFilePath);
-    host->setPanelText(2, QString::number(s.SystemCount) + QObject::tr(" bioritmi nel sistema"));
-    host->setPanelText(3, QObject::tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
+    return {QObject::tr("Nome: ") + s.SystemFilePath,
+            QString::number(s.SystemCount) + QObject::tr(" bioritmi nel sistema"),
+            QObject::tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate)};
 }
 
 void CloseSystem()
 {
     BiorhythmState &s = bio();
     Host *host = Host::instance();
-    if (host)
-        for (int i = 1; i <= 3; ++i)
-            host->setPanelText(i, QString());
     s.SystemFilePath.clear();
     if (FProj *window = FProj::current())
         window->closeWithoutQuestions();
@@ -56,15 +50,14 @@ void CloseSystem()
         ChildWindow::close(host->sharedWindow(Host::Shared::OptionsHub, false));
     ChildWindow::close(FOpt::graphOptions());
     ChildWindow::close(FOpt::weekOptions());
-    s.SystemOpen = false;
     s.SystemCount = 0;
     s.SystemEntries.clear();
     // Nothing is open any more, so nothing is unsaved: the next system or
     // biorhythm starts clean.
     s.BioModified = false;
-    // The menus and the toolbar follow: the biorhythm commands come back.
-    if (host)
-        host->updateCommands();
+    // The menus, the toolbar and the panels follow: the biorhythm commands
+    // come back.
+    stateOwner().setSystemOpen(false);
 }
 
 namespace {
@@ -77,6 +70,7 @@ bool writeSystem(QWidget *parent, const QString &path, const QString &success)
         return false;
     }
     RecentFiles::add(RecentFiles::Kind::System, path);
+    stateOwner().notify();
     prompts().message(parent, success, QObject::tr("Ok"));
     return true;
 }
@@ -103,8 +97,7 @@ SystemSaveOutcome SaveSystemAs(QWidget *parent)
     if (!writeSystem(parent, path, QObject::tr("File salvato")))
         return SystemSaveOutcome::Failed;
     // The new file is the system's file from now on.
-    bio().SystemFilePath = path;
-    ShowSystemStatus();
+    stateOwner().setSystemFile(path);
     return SystemSaveOutcome::Saved;
 }
 

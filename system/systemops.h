@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QWidget;
@@ -19,13 +20,15 @@ inline constexpr int MaxSystemMembers = 32767;
 int16_t FindSystemEntry(const QString &name, const BiorhythmState &state);
 inline int16_t FindSystemEntry(const QString &name) { return FindSystemEntry(name, bio()); }
 
-// While a system is open, writes the status-bar panels: the system's file,
-// its member count and the calculation date. Does nothing otherwise.
-void ShowSystemStatus();
+// The status-bar panels while a system is open: the system's file, its
+// member count and the calculation date. The main window shows them when
+// the state owner signals a change.
+std::array<QString, 3> SystemStatusTexts(const BiorhythmState &state);
 
-// Ends system mode: empties the panels, gives the main window its biorhythm
-// commands back, forgets the file path, closes the system window without
-// questions, closes a current biorhythm and empties the system.
+// Ends system mode: forgets the file path, closes the system window without
+// questions, closes a current biorhythm and empties the system; the main
+// window's panels empty and its biorhythm commands come back as the state
+// owner signals the system closed.
 void CloseSystem();
 
 // What a save command came to.

@@ -1,5 +1,6 @@
 #include "core/biofiles.h"
 #include "core/dates.h"
+#include "core/stateowner.h"
 #include "guide/ffaststart.h"
 #include "platform/childwindow.h"
 #include "platform/osservices.h"
@@ -216,6 +217,128 @@ private slots:
         QCOMPARE(buttonsOn(), (QList<int>{1, 2, 5, 6, 20}));
         QVERIFY(frame->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled());
         QVERIFY(!frame->menuItem(QStringLiteral("mnuSalvaSistema"))->isEnabled());
+    }
+
+    // The frame hears the state owner: a change made through it reaches the
+    // menus, the toolbar and the panels with no call into the frame; the
+    // caption stays as documented.
+    void frameFollowsTheStateOwner()
+    {
+        MDIForm1 *frame = startQuietly();
+        const auto itemOn = [frame](const char *name) { return frame->menuItem(QString::fromLatin1(name))->isEnabled(); };
+        const auto biorhythmMenuOn = [frame] { return frame->menu(QStringLiteral("mnuBioritmi"))->menuAction()->isEnabled(); };
+        QVERIFY(biorhythmMenuOn());
+        QVERIFY(!itemOn("mnuSalvaSistema"));
+
+        bio().SystemFilePath = QStringLiteral("gruppo.osy");
+        bio().SystemCount = 2;
+        stateOwner().setSystemOpen(true);
+        QVERIFY(!biorhythmMenuOn());
+        QVERIFY(itemOn("mnuSalvaSistema"));
+        QVERIFY(frame->toolbarButton(QStringLiteral("SalvaSistema"))->isEnabled());
+        QVERIFY(!frame->toolbarButton(QStringLiteral("NuovoBioritmo"))->isEnabled());
+        QCOMPARE(frame->panelText(1), QStringLiteral("Nome: gruppo.osy"));
+        QCOMPARE(frame->panelText(2), QStringLiteral("2 bioritmi nel sistema"));
+        QCOMPARE(frame->panelText(3), QStringLiteral("Data in esame per il calcolo: 15/03/2024"));
+
+        stateOwner().setCalcDate(serialFromDate(QDate(2024, 4, 2)));
+        QCOMPARE(frame->panelText(3), QStringLiteral("Data in esame per il calcolo: 02/04/2024"));
+        stateOwner().setModified(true);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Ondara v1.1"));
+
+        stateOwner().setSystemOpen(false);
+        QVERIFY(biorhythmMenuOn());
+        QVERIFY(!itemOn("mnuSalvaSistema"));
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(frame->panelText(i), QString());
+    }
+
+    // Every command that changes what the frame shows tells the state owner:
+    // after each one nothing is left unsignalled and the panels read as the
+    // state.
+    void commandsLeaveNothingUnsignalled()
+    {
+        MDIForm1 *frame = startQuietly();
+        const auto shows = [frame](const QStringList &panels) {
+            QStringList shown;
+            for (int i = 1; i <= 3; ++i)
+                shown << frame->panelText(i);
+            if (!stateOwner().notified())
+                return QStringList{QStringLiteral("unsignalled")};
+            return shown == panels ? QStringList() : shown;
+        };
+        const auto shortened = [](const QString &text) { return ChildWindow::shortened(text, ChildWindow::CaptionLength); };
+        const QStringList none{QString(), QString(), QString()};
+        QCOMPARE(shows(none), QStringList());
+
+        frame->mnuCalcola_Click();
+        FIns *input = frame->inputDialog();
+        QVERIFY(input);
+        input->findChild<QLineEdit *>(QStringLiteral("Text3"))->setText(QStringLiteral("Anna"));
+        input->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("25/12/1981"));
+        input->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("15/03/2024"));
+        input->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QCOMPARE(shows({QStringLiteral("Nome: Anna"), QStringLiteral("Data di nascita: 25/12/1981"),
+                        QStringLiteral("Data in esame per il calcolo: 15/03/2024")}),
+                 QStringList());
+
+        env->prompts().answerText(QStringLiteral("01/01/2030"));
+        frame->mnuSpostaDataDiCalcolo_Click();
+        QCOMPARE(shows({QStringLiteral("Nome: Anna"), QStringLiteral("Data di nascita: 25/12/1981"),
+                        QStringLiteral("Data in esame per il calcolo: 01/01/2030")}),
+                 QStringList());
+
+        const QString bioPath = env->path(QStringLiteral("anna.bio"));
+        env->prompts().answerFile(bioPath);
+        frame->mnuSalvaConNome_Click();
+        QVERIFY(!bio().BioModified);
+        QVERIFY(stateOwner().notified());
+        env->prompts().answerYes();
+        frame->mnuChiudiBioritmo_Click();
+        QCOMPARE(shows(none), QStringList());
+
+        frame->mnuNuovoSistema_Click();
+        FProj *system = frame->systemWindow(false);
+        QVERIFY(system);
+        QCOMPARE(shows({QStringLiteral("Nome: "), QStringLiteral("0 bioritmi nel sistema"),
+                        QStringLiteral("Data in esame per il calcolo: 15/03/2024")}),
+                 QStringList());
+        stateOwner().setPerson(QString(), serialFromDate(QDate(1990, 2, 1)));
+        system->Aggiungi(QStringLiteral("Bruno"));
+        QCOMPARE(shows({QStringLiteral("Nome: "), QStringLiteral("1 bioritmi nel sistema"),
+                        QStringLiteral("Data in esame per il calcolo: 15/03/2024")}),
+                 QStringList());
+        env->prompts().answerText(QStringLiteral("02/04/2024"));
+        system->Command3_Click();
+        QCOMPARE(shows({QStringLiteral("Nome: "), QStringLiteral("1 bioritmi nel sistema"),
+                        QStringLiteral("Data in esame per il calcolo: 02/04/2024")}),
+                 QStringList());
+        QVERIFY(bio().BioModified);
+
+        const QString systemPath = env->path(QStringLiteral("gruppo.osy"));
+        env->prompts().answerFile(systemPath);
+        frame->mnuSalvaSistemaConNome_Click();
+        const QStringList saved{shortened(QStringLiteral("Nome: ") + systemPath), QStringLiteral("1 bioritmi nel sistema"),
+                                QStringLiteral("Data in esame per il calcolo: 02/04/2024")};
+        QCOMPARE(shows(saved), QStringList());
+        env->prompts().answerYes();
+        frame->mnuChiudiSistema_Click();
+        QVERIFY(!bio().SystemOpen);
+        QCOMPARE(shows(none), QStringList());
+
+        env->prompts().answerNo();
+        QVERIFY(frame->OpenSystemFile(systemPath));
+        QCOMPARE(shows(saved), QStringList());
+        env->prompts().answerYes();
+        frame->mnuChiudiSistema_Click();
+        QCOMPARE(shows(none), QStringList());
+
+        env->prompts().answerNo();
+        QVERIFY(frame->OpenBioFile(bioPath));
+        QCOMPARE(shows({QStringLiteral("Nome: Anna"), QStringLiteral("Data di nascita: 25/12/1981"),
+                        QStringLiteral("Data in esame per il calcolo: 01/01/2030")}),
+                 QStringList());
+        QVERIFY(env->prompts().allAnswered());
     }
 
     void fastStartFollowsTheSetting_data()

@@ -1,6 +1,7 @@
 #include "views/fgropt.h"
 
 #include "core/cyclemath.h"
+#include "core/stateowner.h"
 #include "platform/childwindow.h"
 #include "platform/colors.h"
 #include "platform/dialogparts.h"
@@ -243,7 +244,7 @@ void FGrOpt::closeEvent(QCloseEvent *event)
                 s.CurveColors[i] = m_editColors[i];
             s.DaysAround = m_editDaysAround;
             s.IndexPosition = m_editIndexPosition;
-            s.BioModified = true;
+            stateOwner().setModified(true);
         }
         emit Fatto(m_editDaysAround, m_editIndexPosition, m_editColors);
     }

@@ -1,5 +1,6 @@
 #include "views/fopt.h"
 
+#include "core/stateowner.h"
 #include "platform/childwindow.h"
 #include "platform/twips.h"
 #include "platform/host.h"
@@ -27,7 +28,7 @@ void applyGraphOptions(int16_t daysAround, uint8_t indexPosition,
     state.IndexPosition = indexPosition;
     for (int i = 0; i < 4; ++i)
         state.CurveColors[i] = colors[i];
-    state.BioModified = true;
+    stateOwner().setModified(true);
 }
 
 void applyWeekColors(const std::array<StoredColor, 4> &colors)
@@ -37,7 +38,7 @@ void applyWeekColors(const std::array<StoredColor, 4> &colors)
         return;
     for (int i = 0; i < 3; ++i)
         state.WeekColors[i] = colors[i];
-    state.BioModified = true;
+    stateOwner().setModified(true);
 }
 
 // A shared view just created for the options is shown with them, so that
