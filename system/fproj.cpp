@@ -472,11 +472,14 @@ void FProj::Command2_Click()
 
 void FProj::Command3_Click()
 {
+    if (const std::optional<DaySerial> date = DialogParts::askCalculationDate(this))
+        moveCalcDate(*date);
+}
+
+void FProj::moveCalcDate(DaySerial date)
+{
     BiorhythmState &s = bio();
-    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
-    if (!date)
-        return;
-    s.CalcDate = *date;
+    s.CalcDate = date;
     if (Host *host = Host::instance())
         host->setPanelText(3, tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate));
     prompts().message(this,
