@@ -166,13 +166,18 @@ FTrova::FTrova(QWidget *parent)
     LabelEsito->setWordWrap(true);
     ListGiorni = makeList(this, QStringLiteral("ListGiorni"), {tr("Data"), tr("Media")});
     ListGiorni->sortByColumn(DayMean, Qt::DescendingOrder);
+    ListGiorni->header()->setStretchLastSection(true);
+    ListGiorni->headerItem()->setTextAlignment(DayMean, Qt::AlignRight | Qt::AlignVCenter);
     LabelGiorno = new QLabel(tr("Valori del giorno selezionato"), this);
     LabelGiorno->setObjectName(QStringLiteral("LabelGiorno"));
     ListValori = makeList(this, QStringLiteral("ListValori"),
                           {tr("Nome"), tr("Fisico"), tr("Emotivo"), tr("Intellettuale"), tr("Media")});
     ListValori->setSelectionMode(QAbstractItemView::NoSelection);
-    ListValori->sortByColumn(MemberName, Qt::AscendingOrder);
+    // The members in the system's order until a column is clicked.
+    ListValori->header()->setSortIndicator(-1, Qt::AscendingOrder);
     ListValori->header()->setSectionResizeMode(MemberName, QHeaderView::Stretch);
+    for (int column = MemberPhysical; column <= MemberMean; ++column)
+        ListValori->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     CmdSposta = new QPushButton(tr("&Sposta la data di calcolo al giorno selezionato"), this);
     CmdSposta->setObjectName(QStringLiteral("CmdSposta"));
     CmdSposta->setEnabled(false);
@@ -201,7 +206,9 @@ FTrova::FTrova(QWidget *parent)
     layout->setColumnStretch(1, 3);
 
     connect(CmdCerca, &QPushButton::clicked, this, &FTrova::Cerca_Click);
-    connect(TextMinimo, &QLineEdit::returnPressed, this, &FTrova::Cerca_Click);
+    // Enter in a field searches, as the default button of a dialog would.
+    for (QLineEdit *field : {TextDal, TextAl, TextMinimo})
+        connect(field, &QLineEdit::returnPressed, this, &FTrova::Cerca_Click);
     connect(CmdSposta, &QPushButton::clicked, this, &FTrova::SpostaData_Click);
     connect(CmdTutti, &QPushButton::clicked, this, &FTrova::Tutti_Click);
     connect(CmdNessuno, &QPushButton::clicked, this, &FTrova::Nessuno_Click);
@@ -361,8 +368,18 @@ void FTrova::SpostaData_Click()
     const DaySerial day = selectedDay();
     if (day == 0)
         return;
-    if (FProj *system = FProj::current())
-        system->moveCalcDate(day);
+    FProj *system = FProj::current();
+    if (!system)
+        return;
+    // While an export or print window holds the system, its window is
+    // locked and its date must stay.
+    if (!system->isEnabled()) {
+        prompts().message(this,
+                          tr("Durante l'esportazione o la stampa non è possibile cambiare la data di calcolo del sistema."),
+                          tr("Avviso"));
+        return;
+    }
+    system->moveCalcDate(day);
 }
 
 void FTrova::Tutti_Click()
