@@ -30,6 +30,7 @@ public:
         System,     // FProj
         Compat,     // FComp
         Export,     // FEspBio
+        Finder,     // FTrova
         Print,      // FStampaBio (the last: the window table counts the ids up to it)
     };
 

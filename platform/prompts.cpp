@@ -3,10 +3,15 @@
 #include "platform/colors.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 std::unique_ptr<Prompts> &current()
@@ -33,6 +38,35 @@ void QtPrompts::message(QWidget *parent, const QString &text, const QString &tit
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     // A name in the text is shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtPrompts::messageWithList(QWidget *parent, const QString &text, const QStringList &list,
+                                const QString &title)
+{
+    if (list.isEmpty()) {
+        message(parent, text, title);
+        return;
+    }
+    // The text above, the list in a read-only box that scrolls (a thousand
+    // lines stay readable and can be copied), and OK.
+    QDialog box(parent);
+    box.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&box);
+    auto *label = new QLabel(text, &box);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *entries = new QPlainTextEdit(&box);
+    entries->setObjectName(QStringLiteral("MessageList"));
+    entries->setReadOnly(true);
+    entries->setLineWrapMode(QPlainTextEdit::NoWrap);
+    entries->setPlainText(list.join(QLatin1Char('\n')));
+    layout->addWidget(entries, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
+    box.resize(520, 380);
     box.exec();
 }
 
@@ -128,6 +162,12 @@ void ScriptedPrompts::clear()
 void ScriptedPrompts::message(QWidget *, const QString &text, const QString &title)
 {
     m_shown.push_back({Kind::Message, text, title, QString()});
+}
+
+void ScriptedPrompts::messageWithList(QWidget *, const QString &text, const QStringList &list,
+                                      const QString &title)
+{
+    m_shown.push_back({Kind::Message, text, title, list.join(QLatin1Char('\n'))});
 }
 
 int ScriptedPrompts::question(QWidget *, const QString &text, const QString &title)

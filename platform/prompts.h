@@ -26,6 +26,11 @@ public:
     virtual ~Prompts() = default;
 
     virtual void message(QWidget *parent, const QString &text, const QString &title) = 0;
+    // A message with a list below it (one entry a line) in a box of its own
+    // that scrolls, for lists too long for a message box. Without a list it
+    // is a plain message.
+    virtual void messageWithList(QWidget *parent, const QString &text, const QStringList &list,
+                                 const QString &title) = 0;
     // Returns Yes (6) or No (7).
     virtual int question(QWidget *parent, const QString &text, const QString &title) = 0;
     // Returns the typed text, or "" when the box was cancelled.
@@ -50,6 +55,8 @@ class QtPrompts : public Prompts
 {
 public:
     void message(QWidget *parent, const QString &text, const QString &title) override;
+    void messageWithList(QWidget *parent, const QString &text, const QStringList &list,
+                         const QString &title) override;
     int question(QWidget *parent, const QString &text, const QString &title) override;
     QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
                      const QString &defaultText) override;
@@ -77,7 +84,7 @@ public:
         Kind kind;
         QString text;  // message, question or input prompt; for file dialogs the filter
         QString title;
-        QString extra; // input default, file dialog folder, or colour as a number
+        QString extra; // input default, file dialog folder, colour as a number, or a message's list (one entry a line)
     };
 
     using Answer = std::variant<int, QString, std::optional<StoredColor>>;
@@ -97,6 +104,9 @@ public:
     void clear();
 
     void message(QWidget *parent, const QString &text, const QString &title) override;
+    // Recorded as a message whose extra holds the list, one entry a line.
+    void messageWithList(QWidget *parent, const QString &text, const QStringList &list,
+                         const QString &title) override;
     int question(QWidget *parent, const QString &text, const QString &title) override;
     QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
                      const QString &defaultText) override;

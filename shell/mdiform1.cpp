@@ -16,6 +16,7 @@
 #include "shell/standardkeys.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
+#include "system/ftrova.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -181,9 +182,19 @@ void MDIForm1::buildMenus()
         {"mnusep5", "-", On, nullptr},
         {"mnuOpzioniSistema", "&Opzioni Sistema", Sys, &MDIForm1::mnuOpzioniSistema_Click},
         {"mnusep2", "-", On, nullptr},
+        {"mnuImportaPersone", "&Importa persone…", Sys, &MDIForm1::mnuImportaPersone_Click},
+        {"mnuTrovaGiorni", "&Trova giorni…", ruleOf(Shared::Finder), &MDIForm1::mnuTrovaGiorni_Click},
+        {"mnusep10", "-", On, nullptr},
         {"mnuEsportaSistema", "Es&porta il sistema", Sys, &MDIForm1::mnuEsportaSistema_Click},
         {"mnusep8", "-", On, nullptr},
         {"mnuEsci", "&Esci dal Ondara", On, &MDIForm1::mnuEsci_Click},
+    });
+    // The members change without the frame hearing of it: the rule that
+    // follows their number is looked at again whenever the menu opens.
+    connect(menu(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, [this] {
+        for (const auto &[action, rule] : m_ruledActions)
+            if (rule == Rule::SystemWithMembers)
+                action->setEnabled(ruleHolds(rule));
     });
     // While a system is open the whole menu is off.
     addMenu("mnuBioritmi", "File &bioritmi", Rule::NoSystem, {
@@ -401,6 +412,8 @@ bool MDIForm1::ruleHolds(Rule rule) const
         return m_biorhythmCurrent || system;
     case Rule::NoSystem:
         return !system;
+    case Rule::SystemWithMembers:
+        return system && bio().SystemCount > 0;
     }
     return true;
 }
@@ -585,6 +598,11 @@ FProj *MDIForm1::systemWindow(bool create)
 FComp *MDIForm1::compatWindow(bool create)
 {
     return shared<FComp>(Shared::Compat, create);
+}
+
+FTrova *MDIForm1::finderWindow(bool create)
+{
+    return shared<FTrova>(Shared::Finder, create);
 }
 
 FFastStart *MDIForm1::fastStartWindow() const

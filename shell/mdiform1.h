@@ -28,6 +28,7 @@ class FIns;
 class FOpt;
 class FPrev;
 class FStat;
+class FTrova;
 
 // The main frame: menus, toolbar, status bar, the image list and the child
 // windows. It runs the start-up and every command of the menus and toolbar.
@@ -84,6 +85,8 @@ public:
     // The system window (one at a time) and the compatibility window.
     FProj *systemWindow(bool create = true);
     FComp *compatWindow(bool create = true);
+    // The day-finder of the system.
+    FTrova *finderWindow(bool create = true);
     FFastStart *fastStartWindow() const;
     FAbout *aboutBox() const;
 
@@ -153,6 +156,8 @@ public slots:
     void mnuChiudiSistema_Click();
     void mnuOpzioniSistema_Click();
     void mnuEsportaSistema_Click();
+    void mnuImportaPersone_Click();
+    void mnuTrovaGiorni_Click();
     void mnuEsci_Click();
     void mnuCalcola_Click() override;
     void mnuApriBioritmo_Click() override;

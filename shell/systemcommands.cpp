@@ -14,6 +14,7 @@
 #include "platform/recentfiles.h"
 #include "system/fcomp.h"
 #include "system/fproj.h"
+#include "system/ftrova.h"
 #include "system/systemops.h"
 
 namespace {
@@ -80,6 +81,21 @@ void MDIForm1::mnuOpzioniSistema_Click()
 void MDIForm1::mnuEsportaSistema_Click()
 {
     systemWindow(true)->Command14_Click();
+}
+
+void MDIForm1::mnuImportaPersone_Click()
+{
+    if (FProj *system = FProj::current())
+        system->importPeople();
+}
+
+void MDIForm1::mnuTrovaGiorni_Click()
+{
+    if (!ruleHolds(Rule::SystemWithMembers))
+        return;
+    FTrova *finder = finderWindow(true);
+    finder->refreshMembers();
+    ChildWindow::bringToFront(finder);
 }
 
 void MDIForm1::mnuEsci_Click()

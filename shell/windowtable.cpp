@@ -12,6 +12,7 @@
 #include "system/fprevmed.h"
 #include "system/fproj.h"
 #include "system/fstatmed.h"
+#include "system/ftrova.h"
 #include "views/fgropt.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
@@ -77,6 +78,8 @@ const Row Rows[] = {
     {.objectName = "FPrevMed", .size = S::Fixed, .helpTopic = Topic::Prev},
     {.objectName = "FComp", .id = Id::Compat, .create = make<FComp>, .size = S::Minimum,
      .helpTopic = Topic::Compat},
+    {.objectName = "FTrova", .id = Id::Finder, .create = make<FTrova>, .size = S::Minimum,
+     .helpTopic = Topic::Sistemi, .rule = Rule::SystemWithMembers},
     // Export and printing, and the export's progress window.
     {.objectName = "FEspBio", .id = Id::Export, .create = make<FEspBio>, .size = S::Fixed,
      .helpTopic = Topic::Esporta, .rule = Rule::Biorhythm},

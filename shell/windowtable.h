@@ -19,8 +19,9 @@ namespace WindowTable {
 
 // When a command is allowed (its menu item or toolbar button enabled):
 // always, while a biorhythm is current (entered or opened without a system),
-// while a system is open, in either case, or while no system is open.
-enum class Rule { Always, Biorhythm, System, BiorhythmOrSystem, NoSystem };
+// while a system is open, in either case, while no system is open, or while
+// an open system has members.
+enum class Rule { Always, Biorhythm, System, BiorhythmOrSystem, NoSystem, SystemWithMembers };
 
 // How a window stands in the frame.
 enum class Size {

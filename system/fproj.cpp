@@ -475,10 +475,13 @@ void FProj::Command2_Click()
 
 void FProj::Command3_Click()
 {
-    const std::optional<DaySerial> date = DialogParts::askCalculationDate(this);
-    if (!date)
-        return;
-    stateOwner().setCalcDate(*date);
+    if (const std::optional<DaySerial> date = DialogParts::askCalculationDate(this))
+        moveCalcDate(*date);
+}
+
+void FProj::moveCalcDate(DaySerial date)
+{
+    stateOwner().setCalcDate(date);
     prompts().message(this,
                       tr("La nuova data di calcolo è stata inserita.") + QStringLiteral("\n\n")
                           + tr("ATTENZIONE: il contenuto delle finestre aperte NON cambierà finche saranno aperte.")

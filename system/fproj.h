@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/biostate.h"
 #include "platform/host.h"
 
 #include <QIcon>
@@ -48,6 +49,19 @@ public:
     void CreaDaFile();
     // Adds the person (name, BirthDate) as a new member.
     void Aggiungi(const QString &name);
+
+    // "Importa persone…": asks for an address book (vCard or CSV) and
+    // imports it (importPeopleFrom).
+    void importPeople();
+    // Adds the people of an address book to the system by the rule of
+    // Aggiungi, all at once, in the order of the file, then lists how many
+    // joined and every entry that did not, with its reason. A file that
+    // cannot be read is reported and changes nothing. Returns how many joined.
+    int importPeopleFrom(const QString &path);
+    // Moves the system's calculation date, as "&Sposta data di calcolo" does
+    // once the date is given: the status bar, the notice that open windows
+    // keep their contents, and the system becomes modified.
+    void moveCalcDate(DaySerial date);
 
     // Closes the window without the closing questions (CloseSystem).
     void closeWithoutQuestions();

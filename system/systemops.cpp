@@ -50,6 +50,9 @@ void CloseSystem()
         ChildWindow::close(host->sharedWindow(Host::Shared::OptionsHub, false));
     ChildWindow::close(FOpt::graphOptions());
     ChildWindow::close(FOpt::weekOptions());
+    // The day-finder lists the system's members and moves its date.
+    if (host)
+        ChildWindow::close(host->sharedWindow(Host::Shared::Finder, false));
     s.SystemCount = 0;
     s.SystemEntries.clear();
     // Nothing is open any more, so nothing is unsaved: the next system or
