@@ -4,6 +4,7 @@
 
 #include "tests/testsupport.h"
 
+#include "core/stateowner.h"
 #include "core/dates.h"
 #include "core/dayfinder.h"
 #include "platform/childwindow.h"
@@ -445,9 +446,10 @@ void TestBeyond::finderMovesTheDateAsTheSystemWindowDoes()
     w->Command[3]->click();
     const ScriptedPrompts::Shown own = m_env->prompts().shown().back();
     const QString ownPanel = main->panelText(3);
-    bio().CalcDate = serial(2024, 3, 15);
-    bio().BioModified = false;
-    main->setPanelText(3, QString());
+    // Back to the old date through the state owner, as the frame would see it.
+    stateOwner().setCalcDate(serial(2024, 3, 15));
+    stateOwner().setModified(false);
+    QCOMPARE(main->panelText(3), QStringLiteral("Data in esame per il calcolo: 15/03/2024"));
     m_env->prompts().clear();
 
     finder->CmdSposta->click();
