@@ -7,8 +7,12 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
+#include <array>
 #include <cmath>
+#include <latch>
 
 namespace {
 
@@ -16,6 +20,13 @@ namespace {
 // as a logical image: a picture drawn on for ever without clearing stays
 // bounded in memory.
 constexpr size_t RecordLimit = 1 << 16;
+
+// A picture at a ratio above 1 has several times the pixels of its logical
+// size: long runs of calls are drawn in horizontal bands of it at once, one
+// thread each, when the picture is tall enough.
+constexpr int MaxBands = 8;
+constexpr int MinBandHeight = 128;
+constexpr size_t MinBandedCalls = 32;
 
 QPen linePen(const QColor &color, int width, Qt::PenStyle style)
 {
@@ -42,6 +53,68 @@ QPointF lineAlignment(const QLineF &line, const QPen &pen)
     return {line.dx() == 0 ? 0.5 : 0.0, line.dy() == 0 ? 0.5 : 0.0};
 }
 
+// A one-pixel line on a canvas of a whole ratio n > 1 is drawn as n
+// smoothed lines one device pixel wide and apart, across the line's minor
+// axis: the device pixels a one-pixel aliased line covers, enlarged, with
+// smooth edges, drawn by the painter's quick path for such lines (a stroke
+// of width n is several times slower, over the thousands of short dashed
+// lines of a graph). 0 where the line is stroked at its width instead.
+constexpr int MaxStrands = 8;
+
+int thinStrands(qreal ratio, int width)
+{
+    if (width > 1 || ratio < 2 || ratio != std::floor(ratio) || ratio > MaxStrands)
+        return 0;
+    return int(ratio);
+}
+
+// The pen of one strand: a device pixel wide, its dashes as long on the
+// device as the picture's pen's are in the picture.
+QPen strandPen(const QColor &color, Qt::PenStyle style, int strands)
+{
+    const QPen logical = linePen(color, 1, style);
+    QPen pen = logical;
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    if (style != Qt::SolidLine) {
+        QList<qreal> pattern = logical.dashPattern();
+        for (qreal &length : pattern)
+            length *= strands;
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+void drawStrands(QPainter &p, QLineF line, int strands, bool squareCap)
+{
+    const qreal pixel = 1.0 / strands;
+    const bool xMajor = std::abs(line.dx()) >= std::abs(line.dy());
+    if (!squareCap && line.p1() == line.p2()) {
+        // A line of no length is its one pixel, whatever its ends: flat
+        // ends across the whole pixel.
+        line.setP2(line.p1() + QPointF(1, 0));
+    } else if (squareCap) {
+        // Both end pixels are covered: running towards growing coordinates,
+        // the strands reach the last device pixel of the last one.
+        if ((xMajor ? line.dx() : line.dy()) < 0)
+            line = QLineF(line.p2(), line.p1());
+        const qreal major = std::abs(xMajor ? line.dx() : line.dy());
+        const QPointF reach = major > 0 ? (line.p2() - line.p1()) * ((1 - pixel) / major)
+                                        : QPointF(xMajor ? 1 - pixel : 0, xMajor ? 0 : 1 - pixel);
+        line.setP2(line.p2() + reach);
+    }
+    // Strands through the centres of the device pixels of the aliased
+    // line's pixels, stepping across the axis the line runs less along. A
+    // square cap reaches half a device pixel past each end, from the centre
+    // of the first pixel; flat ends and dashes lie on device pixel edges.
+    const QPointF step = xMajor ? QPointF(0, pixel) : QPointF(pixel, 0);
+    const QLineF first = line.translated(squareCap ? QPointF(pixel / 2, pixel / 2) : step / 2);
+    std::array<QLineF, MaxStrands> lines;
+    for (int k = 0; k < strands; ++k)
+        lines[size_t(k)] = first.translated(step * k);
+    p.drawLines(lines.data(), strands);
+}
+
 // The font the logical picture writes with. Qt leaves glyphs unhinted in a
 // program that scales for a screen, but hints them slightly (the font
 // configuration's default) in one that does not: the logical picture keeps
@@ -66,10 +139,17 @@ QPainter &PictureBox::Canvas::open()
 {
     if (!painter) {
         painter = std::make_unique<QPainter>(&image);
-        if (ratio != 1)
-            painter->setRenderHint(QPainter::Antialiasing);
+        smoothing = false;
     }
     return *painter;
+}
+
+void PictureBox::Canvas::smooth(bool on)
+{
+    if (ratio == 1 || on == smoothing)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, on);
+    smoothing = on;
 }
 
 void PictureBox::Canvas::end()
@@ -120,6 +200,7 @@ qreal PictureBox::screenRatio() const
 
 const QImage &PictureBox::shownImage() const
 {
+    playShown();
     m_shown.end();
     return m_shown.image;
 }
@@ -141,10 +222,80 @@ const QImage &PictureBox::image() const
     return m_logical.image;
 }
 
-void PictureBox::replay(Canvas &canvas, size_t first) const
+bool PictureBox::bandable(const Op &op) const
 {
-    for (size_t i = first; i < m_ops.size(); ++i)
-        play(canvas, m_ops[i]);
+    switch (op.kind) {
+    case Op::Fill:
+    case Op::Picture:
+        return true;
+    case Op::Line:
+        return thinStrands(m_shown.ratio, op.width) > 0;
+    case Op::Text:
+        // Glyphs come from caches of the drawing thread: the few texts of a
+        // picture are drawn in this one, where they are ready.
+    case Op::Resize:
+    case Op::Outline:
+        break;
+    }
+    return false;
+}
+
+void PictureBox::playShown() const
+{
+    // Runs of calls that draw the same pixels clipped to a band are drawn in
+    // bands; a resize, texts, and the strokes whose smoothed edges would
+    // change slightly under a clip are drawn on the whole image.
+    while (m_shownPlayed < m_ops.size()) {
+        size_t last = m_shownPlayed;
+        while (last < m_ops.size() && bandable(m_ops[last]))
+            ++last;
+        if (last == m_shownPlayed) {
+            play(m_shown, m_ops[m_shownPlayed++]);
+            continue;
+        }
+        playInBands(m_shownPlayed, last);
+        m_shownPlayed = last;
+    }
+}
+
+void PictureBox::playInBands(size_t first, size_t last) const
+{
+    Canvas &c = m_shown;
+    // Bands start on whole logical rows, so that their clips are exact.
+    const int unit = int(c.ratio);
+    const int rows = c.image.height() / std::max(unit, 1);
+    const int bands = std::min({QThread::idealThreadCount(), MaxBands, c.image.height() / MinBandHeight});
+    if (c.ratio == 1 || unit != c.ratio || bands < 2 || last - first < MinBandedCalls) {
+        for (size_t i = first; i < last; ++i)
+            play(c, m_ops[i]);
+        return;
+    }
+    // Each band paints through an image of its own over the whole shown
+    // image's pixels, clipped to the band's rows: every call drawn in bands
+    // draws there what it draws on the whole image.
+    c.end();
+    uchar *bits = c.image.bits();
+    const auto playBand = [&](int band) {
+        const int top = rows * band / bands;
+        const int bottom = band + 1 == bands ? (c.image.height() + unit - 1) / unit : rows * (band + 1) / bands;
+        Canvas part;
+        part.ratio = c.ratio;
+        part.image = QImage(bits, c.image.width(), c.image.height(), c.image.bytesPerLine(), c.image.format());
+        part.image.setDevicePixelRatio(c.ratio);
+        part.open().setClipRect(QRect(0, top, m_size.width(), bottom - top));
+        for (size_t i = first; i < last; ++i)
+            play(part, m_ops[i]);
+        part.end();
+    };
+    std::latch done(bands - 1);
+    for (int band = 1; band < bands; ++band) {
+        QThreadPool::globalInstance()->start([&playBand, &done, band] {
+            playBand(band);
+            done.count_down();
+        });
+    }
+    playBand(0);
+    done.wait();
 }
 
 void PictureBox::followScreenRatio()
@@ -155,23 +306,27 @@ void PictureBox::followScreenRatio()
     m_shown.reset(m_baseSize, ratio, m_baseFill);
     if (!m_baseImage.isNull())
         m_shown.open().drawImage(0, 0, m_baseImage);
-    replay(m_shown, 0);
-    m_shown.end();
+    m_shownPlayed = 0;
     m_logicalValid = false;
     m_logical = Canvas{};
 }
 
 void PictureBox::draw(Op op)
 {
-    play(m_shown, op);
     m_ops.push_back(std::move(op));
+    // At ratio 1 every call is drawn at once, as it comes; at another the
+    // calls wait for the picture to be shown, and are then drawn together.
+    if (m_shown.ratio == 1)
+        playShown();
     if (m_ops.size() >= RecordLimit) {
+        playShown();
         m_baseImage = image().copy();
         m_baseSize = m_baseImage.size();
         m_ops.clear();
         m_pictures.clear();
         m_texts.clear();
         m_logicalPlayed = 0;
+        m_shownPlayed = 0;
     }
     changed();
 }
@@ -193,19 +348,33 @@ void PictureBox::play(Canvas &c, const Op &op) const
     case Op::Line: {
         QPainter &p = c.open();
         const PenKey key{op.color.rgba(), op.width, op.style};
-        const QPen pen = linePen(op.color, op.width, op.style);
+        const int strands = thinStrands(c.ratio, op.width);
         if (key != c.pen) {
-            p.setPen(pen);
+            p.setPen(strands > 0 ? strandPen(op.color, op.style, strands) : linePen(op.color, op.width, op.style));
             c.pen = key;
         }
-        p.drawLine(c.ratio == 1 ? op.line : op.line.translated(lineAlignment(op.line, pen)));
+        if (c.ratio == 1) {
+            p.drawLine(op.line);
+        } else if (strands > 0) {
+            // Strands along an axis lie on whole device pixels: smoothing
+            // would change nothing there but the time.
+            c.smooth(op.line.dx() != 0 && op.line.dy() != 0);
+            drawStrands(p, op.line, strands, p.pen().capStyle() == Qt::SquareCap);
+        } else {
+            c.smooth(true);
+            p.drawLine(op.line.translated(lineAlignment(op.line, p.pen())));
+        }
         break;
     }
     case Op::Fill:
-        c.open().fillRect(op.rect, op.color);
+        // Whole pixels: filled directly, not through the smoothing rasterizer.
+        c.open();
+        c.smooth(false);
+        c.painter->fillRect(op.rect, op.color);
         break;
     case Op::Outline: {
         QPainter &p = c.open();
+        c.smooth(true);
         QPen outline = linePen(op.color, op.width, op.style);
         outline.setJoinStyle(Qt::MiterJoin);
         p.setPen(outline);
@@ -221,7 +390,9 @@ void PictureBox::play(Canvas &c, const Op &op) const
     }
     case Op::Picture: {
         const PictureItem &item = m_pictures[op.item];
-        c.open().drawImage(item.at, item.image);
+        c.open();
+        c.smooth(false);
+        c.painter->drawImage(item.at, item.image);
         break;
     }
     case Op::Text: {
@@ -290,8 +461,9 @@ void PictureBox::Cls()
     m_pictures.clear();
     m_texts.clear();
     m_logicalValid = false;
-    m_shown.end();
-    m_shown.image.fill(BackColor);
+    m_shownPlayed = 0;
+    // Resizes still waiting to be drawn are covered too.
+    m_shown.reset(m_size, m_shown.ratio, BackColor);
     CurrentX = 0;
     CurrentY = 0;
     changed();
@@ -360,6 +532,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     m_updatePending = false;
     followScreenRatio();
+    playShown();
     m_shown.end();
     QPainter p(this);
     p.drawImage(0, 0, m_shown.image);

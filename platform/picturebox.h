@@ -124,7 +124,7 @@ private:
     // An image the calls are played on. One painter stays open on it across
     // drawing calls, so a redraw of many lines does not pay for a painter per
     // line; it is ended before the image is read, shown, cleared or resized.
-    // At a ratio other than 1 the painter smooths the edges, and places
+    // At a ratio other than 1 the painter smooths slanted edges, and places
     // lines where the one-pixel steps of an aliased picture put them.
     struct Canvas
     {
@@ -132,7 +132,10 @@ private:
         qreal ratio = 1;
         std::unique_ptr<QPainter> painter;
         PenKey pen;
+        bool smoothing = false;
         QPainter &open();
+        // Turns smoothing on or off for what follows; never at ratio 1.
+        void smooth(bool on);
         void end();
         void reset(const QSize &size, qreal ratio, const QColor &fill);
     };
@@ -142,12 +145,14 @@ private:
     qreal screenRatio() const;
     // Redraws the shown image at the screen's ratio when that has changed.
     void followScreenRatio();
-    // Records a call, draws it on the shown image and drops the oldest
-    // calls into the base picture when the record grows too long.
+    // Records a call, draws it on the shown image at ratio 1 and drops the
+    // oldest calls into the base picture when the record grows too long.
     void draw(Op op);
     void play(Canvas &canvas, const Op &op) const;
-    // Builds a canvas from the base picture and the calls from `first` on.
-    void replay(Canvas &canvas, size_t first) const;
+    // Draws the recorded calls the shown image does not hold yet.
+    void playShown() const;
+    void playInBands(size_t first, size_t last) const;
+    bool bandable(const Op &op) const;
     // Asks for one repaint of the widget, however many primitives follow
     // before it comes.
     void changed();
@@ -163,9 +168,10 @@ private:
     std::vector<Op> m_ops;
     std::vector<PictureItem> m_pictures;
     std::vector<TextItem> m_texts;
-    // The image shown, and the logical image read at a ratio other than 1
-    // with how many of the recorded calls it holds.
+    // The image shown, and the logical image read at a ratio other than 1,
+    // each with how many of the recorded calls it holds.
     mutable Canvas m_shown;
+    mutable size_t m_shownPlayed = 0;
     mutable Canvas m_logical;
     mutable size_t m_logicalPlayed = 0;
     mutable bool m_logicalValid = false;

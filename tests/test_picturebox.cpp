@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 namespace {
 
 const QDate Birth(1981, 12, 25);
@@ -135,6 +137,9 @@ private slots:
 
     void keptAtTheScreenRatio();
     void linesAreSmoothAndSharp();
+    void straightEdgesAsAtScaleOne_data();
+    void straightEdgesAsAtScaleOne();
+    void drawnTogetherAsOneByOne();
     void windowPicturesAreSharp_data();
     void windowPicturesAreSharp();
     void mouseStaysLogical();
@@ -235,6 +240,85 @@ void TestPictureBox::linesAreSmoothAndSharp()
     }
     QCOMPARE(device.pixel(19, 120), qRgb(255, 255, 255));
     QCOMPARE(device.pixel(222, 120), qRgb(255, 255, 255));
+}
+
+void TestPictureBox::straightEdgesAsAtScaleOne_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::PenStyle>("style");
+    QTest::newRow("solid") << 1 << Qt::SolidLine;
+    QTest::newRow("solid 2") << 2 << Qt::SolidLine;
+    QTest::newRow("dashed") << 1 << Qt::DashLine;
+    QTest::newRow("dash-dot 2") << 2 << Qt::DashDotLine;
+    QTest::newRow("dash-dot-dot") << 1 << Qt::DashDotDotLine;
+}
+
+// Lines along the axes and boxes on whole pixels: on screen, exactly the
+// logical picture enlarged, ends and dashes included, in either direction.
+void TestPictureBox::straightEdgesAsAtScaleOne()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::PenStyle, style);
+    PictureBox p;
+    p.setBackColor(Qt::white);
+    p.setBounds(0, 0, 100, 80);
+    p.Cls();
+    p.DrawWidth = width;
+    p.DrawStyle = style;
+    p.Line(5, 5, 90, 5, Qt::black);
+    p.Line(90, 12, 5, 12, Qt::red);
+    p.Line(8, 20, 8, 75, Qt::blue);
+    p.Line(15, 75, 15, 20, Qt::darkGreen);
+    p.Line(30, 30, 30, 30, Qt::black);
+    // Outlines are solid wherever the windows draw them.
+    p.DrawStyle = Qt::SolidLine;
+    p.Box(40, 30, 60, 50, Qt::magenta, false);
+    p.DrawStyle = style;
+    p.Box(70, 30, 62, 50, QColor(115, 128, 140), true);
+    p.Line(40, 60, 95, 60, Qt::black);
+    p.Line(95, 60, 95, 75, Qt::black);
+    const QImage logical = p.image();
+    QImage enlarged = logical.scaled(logical.size() * 2);
+    enlarged.setDevicePixelRatio(2);
+    QCOMPARE(p.shownImage(), enlarged);
+}
+
+// A long run of calls is drawn in bands of the shown image at once: the
+// same pixels as the calls drawn one at a time, also across the bands' edges.
+void TestPictureBox::drawnTogetherAsOneByOne()
+{
+    std::array<PictureBox, 2> boxes;
+    for (int k = 0; k < 2; ++k) {
+        PictureBox &p = boxes[size_t(k)];
+        const auto step = [&] {
+            if (k == 1)
+                (void)p.shownImage();
+        };
+        p.setBackColor(Qt::white);
+        p.setBounds(0, 0, 900, 700);
+        p.Cls();
+        const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DashDotLine};
+        for (int i = 0; i < 120; ++i) {
+            p.DrawWidth = 1 + i % 2;
+            p.DrawStyle = styles[i % 3];
+            p.Line(7.5 * i, 10 + 5.3 * i, 7.5 * i + 40, 690 - 3.1 * i, QColor(i * 2, 80, 200 - i));
+            step();
+            p.Line(0, 3 + 5.75 * i, 899, 3 + 5.75 * i, Qt::black);
+            step();
+            p.Line(3 + 7 * i, 0, 3 + 7 * i, 699, Qt::gray);
+            step();
+            p.Box(7 * i, 200 + i, 7 * i + 5, 520 - i, QColor(115, 128, 140), i % 4 == 0);
+            step();
+            p.CurrentX = 7 * i;
+            p.CurrentY = 5.8 * i;
+            p.Print(QString::number(i));
+            step();
+        }
+        QImage column(QSize(30, 400), QImage::Format_RGB32);
+        column.fill(Qt::darkCyan);
+        p.PaintPicture(column, 400, 100);
+    }
+    QCOMPARE(boxes[0].shownImage(), boxes[1].shownImage());
 }
 
 void TestPictureBox::windowPicturesAreSharp_data()
