@@ -53,14 +53,14 @@ QPointF lineAlignment(const QLineF &line, const QPen &pen)
     return {line.dx() == 0 ? 0.5 : 0.0, line.dy() == 0 ? 0.5 : 0.0};
 }
 
+constexpr int MaxStrands = 8;
+
 // A one-pixel line on a canvas of a whole ratio n > 1 is drawn as n
 // smoothed lines one device pixel wide and apart, across the line's minor
 // axis: the device pixels a one-pixel aliased line covers, enlarged, with
 // smooth edges, drawn by the painter's quick path for such lines (a stroke
 // of width n is several times slower, over the thousands of short dashed
 // lines of a graph). 0 where the line is stroked at its width instead.
-constexpr int MaxStrands = 8;
-
 int thinStrands(qreal ratio, int width)
 {
     if (width > 1 || ratio < 2 || ratio != std::floor(ratio) || ratio > MaxStrands)

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <array>
 
@@ -287,6 +288,8 @@ void TestPictureBox::straightEdgesAsAtScaleOne()
 // same pixels as the calls drawn one at a time, also across the bands' edges.
 void TestPictureBox::drawnTogetherAsOneByOne()
 {
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("one processor: no bands");
     std::array<PictureBox, 2> boxes;
     for (int k = 0; k < 2; ++k) {
         PictureBox &p = boxes[size_t(k)];
@@ -297,26 +300,34 @@ void TestPictureBox::drawnTogetherAsOneByOne()
         p.setBackColor(Qt::white);
         p.setBounds(0, 0, 900, 700);
         p.Cls();
+        for (int i = 0; i < 120; ++i) {
+            p.Box(7 * i, 200 + i, 7 * i + 5, 520 - i, QColor(115, 128 + i, 140), true);
+            step();
+            if (i == 60) {
+                QImage column(QSize(30, 400), QImage::Format_RGB32);
+                column.fill(Qt::darkCyan);
+                p.PaintPicture(column, 400, 100);
+                step();
+            }
+        }
         const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DashDotLine};
         for (int i = 0; i < 120; ++i) {
-            p.DrawWidth = 1 + i % 2;
+            // Wide lines now and then, between runs of one-pixel ones.
+            p.DrawWidth = i % 15 == 0 ? 2 : 1;
             p.DrawStyle = styles[i % 3];
             p.Line(7.5 * i, 10 + 5.3 * i, 7.5 * i + 40, 690 - 3.1 * i, QColor(i * 2, 80, 200 - i));
             step();
             p.Line(0, 3 + 5.75 * i, 899, 3 + 5.75 * i, Qt::black);
             step();
-            p.Line(3 + 7 * i, 0, 3 + 7 * i, 699, Qt::gray);
+            p.Line(3 + 7 * i, 699, 3 + 7 * i, 0, Qt::gray);
             step();
-            p.Box(7 * i, 200 + i, 7 * i + 5, 520 - i, QColor(115, 128, 140), i % 4 == 0);
-            step();
-            p.CurrentX = 7 * i;
-            p.CurrentY = 5.8 * i;
+        }
+        for (int i = 0; i < 40; ++i) {
+            p.CurrentX = 20 * i;
+            p.CurrentY = 17 * i;
             p.Print(QString::number(i));
             step();
         }
-        QImage column(QSize(30, 400), QImage::Format_RGB32);
-        column.fill(Qt::darkCyan);
-        p.PaintPicture(column, 400, 100);
     }
     QCOMPARE(boxes[0].shownImage(), boxes[1].shownImage());
 }
