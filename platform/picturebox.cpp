@@ -115,6 +115,14 @@ void drawStrands(QPainter &p, QLineF line, int strands, bool squareCap)
     p.drawLines(lines.data(), strands);
 }
 
+// A line along an axis from a whole pixel to a whole pixel.
+bool wholePixelRun(const QLineF &line)
+{
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    return (line.dx() == 0 || line.dy() == 0) && whole(line.x1()) && whole(line.y1()) && whole(line.x2())
+           && whole(line.y2());
+}
+
 // The font the logical picture writes with. Qt leaves glyphs unhinted in a
 // program that scales for a screen, but hints them slightly (the font
 // configuration's default) in one that does not: the logical picture keeps
@@ -355,6 +363,11 @@ void PictureBox::play(Canvas &c, const Op &op) const
         }
         if (c.ratio == 1) {
             p.drawLine(op.line);
+        } else if (strands > 0 && op.style == Qt::SolidLine && wholePixelRun(op.line)) {
+            // The pixels of a one-pixel solid line along an axis, between
+            // whole pixels: filled as a box, quicker than stepping a line.
+            c.smooth(false);
+            p.fillRect(QRectF(op.line.p1(), op.line.p2()).normalized().adjusted(0, 0, 1, 1), op.color);
         } else if (strands > 0) {
             // Strands along an axis lie on whole device pixels: smoothing
             // would change nothing there but the time.
