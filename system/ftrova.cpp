@@ -171,7 +171,7 @@ FTrova::FTrova(QWidget *parent)
     LabelGiorno = new QLabel(tr("Valori del giorno selezionato"), this);
     LabelGiorno->setObjectName(QStringLiteral("LabelGiorno"));
     ListValori = makeList(this, QStringLiteral("ListValori"),
-                          {tr("Nome"), tr("Fisico"), tr("Emotivo"), tr("Intellettuale"), tr("Media")});
+                          {tr("Nome"), tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")});
     ListValori->setSelectionMode(QAbstractItemView::NoSelection);
     // The members in the system's order until a column is clicked.
     ListValori->header()->setSortIndicator(-1, Qt::AscendingOrder);
