@@ -151,10 +151,10 @@ struct Property
                 return p.second;
         return {};
     }
-    bool hasBare(const char *value) const
+    bool hasBare(const char *bare) const
     {
         for (const auto &p : params)
-            if (p.first.isEmpty() && p.second.compare(value, Qt::CaseInsensitive) == 0)
+            if (p.first.isEmpty() && p.second.compare(bare, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     }

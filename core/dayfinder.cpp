@@ -123,8 +123,8 @@ public:
 // CycleValue itself.
 struct PeriodValues
 {
-    explicit PeriodValues(int period)
-        : period(period)
+    explicit PeriodValues(int cyclePeriod)
+        : period(cyclePeriod)
     {
         values.resize(size_t(2 * period - 1));
         for (int r = -(period - 1); r < period; ++r)

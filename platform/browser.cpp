@@ -65,14 +65,14 @@ protected:
         QFile file(info.filePath());
         if (!info.isFile() || info.size() > ResourceLimit || !file.open(QIODevice::ReadOnly))
             return QVariant();
-        const QByteArray data = file.read(ResourceLimit);
+        const QByteArray bytes = file.read(ResourceLimit);
         if (type == QTextDocument::ImageResource) {
             QImage image;
-            if (image.loadFromData(data))
+            if (image.loadFromData(bytes))
                 return image;
             return QVariant();
         }
-        return data;
+        return bytes;
     }
 };
 

@@ -138,9 +138,9 @@ void tile(QMdiArea *area, bool horizontal)
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow *w = windows[i];
         w->showNormal();
-        const QSize least = smallestSize(w);
+        const QSize smallest = smallestSize(w);
         const QSize size = (horizontal ? QSize(breadth, lengths[size_t(i)]) : QSize(lengths[size_t(i)], breadth))
-                               .expandedTo(least);
+                               .expandedTo(smallest);
         w->setGeometry(QRect(horizontal ? QPoint(0, along) : QPoint(along, 0), size));
         along += horizontal ? w->height() : w->width();
     }

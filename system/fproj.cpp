@@ -118,17 +118,17 @@ public:
         if (column != 0)
             return QTreeWidgetItem::data(column, role);
         const bool member = m_kind == FProj::NodeKind::Member;
-        const ViewNode *view = member ? nullptr : &ViewNodes[int(m_kind) - 1];
+        const ViewNode *node = member ? nullptr : &ViewNodes[int(m_kind) - 1];
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
             return member ? m_look.memberText + m_name : m_look.viewTexts[size_t(int(m_kind) - 1)];
         case Qt::DecorationRole:
-            return m_look.icons[size_t(member ? 3 : view->image - 1)];
+            return m_look.icons[size_t(member ? 3 : node->image - 1)];
         case FProj::KindRole:
             return int(m_kind);
         case FProj::KeyRole:
-            return member ? m_name : QLatin1String(view->prefix) + m_name;
+            return member ? m_name : QLatin1String(node->prefix) + m_name;
         case FProj::MemberRole:
             return m_name;
         case FProj::IndexRole:

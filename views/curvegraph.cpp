@@ -57,12 +57,12 @@ int niceStep(double atLeast)
 class Painter
 {
 public:
-    Painter(PictureBox *picture, const CurveGeometry &g, const CurveGraphOptions &options,
-            const CurveDays &days)
+    Painter(PictureBox *picture, const CurveGeometry &geometry, const CurveGraphOptions &options,
+            const CurveDays &curveDays)
         : p(picture)
-        , g(g)
+        , g(geometry)
         , o(options)
-        , days(days)
+        , days(curveDays)
     {
     }
 
