@@ -19,7 +19,9 @@ constexpr int ChunkDays = 512;
 
 // sums[t] += values[t]: a vector addition adds each element exactly as a
 // scalar one does, so each day's sum gets its additions in member order.
-__attribute__((target_clones("avx2", "default"))) void addSlice(double *__restrict sums,
+// (Named apart from the system arithmetic's own slice addition: clang gives
+// the resolvers of two same-named cloned functions one symbol.)
+__attribute__((target_clones("avx2", "default"))) void addFinderSlice(double *__restrict sums,
                                                                  const double *__restrict values, int n)
 {
     using Block = double __attribute__((vector_size(32)));
@@ -36,7 +38,7 @@ __attribute__((target_clones("avx2", "default"))) void addSlice(double *__restri
 }
 
 // flags[t] |= values[t].
-__attribute__((target_clones("avx2", "default"))) void orSlice(uint8_t *__restrict flags,
+__attribute__((target_clones("avx2", "default"))) void orFinderSlice(uint8_t *__restrict flags,
                                                                 const uint8_t *__restrict values, int n)
 {
     using Block = uint8_t __attribute__((vector_size(32)));
@@ -294,7 +296,7 @@ DayFinderResult FindDays(const DayFinderQuery &query, int threads, size_t top)
                 bool anyLeft = true;
                 size_t j = 0;
                 for (const DaySerial b : query.births) {
-                    fails.forRun(int64_t(query.first) + first - b, n, bad, orSlice);
+                    fails.forRun(int64_t(query.first) + first - b, n, bad, orFinderSlice);
                     if ((++j & 63) == 0) {
                         anyLeft = std::find(bad, bad + n, uint8_t(0)) != bad + n;
                         if (!anyLeft)
@@ -306,7 +308,7 @@ DayFinderResult FindDays(const DayFinderQuery &query, int threads, size_t top)
             }
             double *sums = means.data() + first;
             for (const DaySerial b : query.births)
-                t.mean.forRun(int64_t(query.first) + first - b, n, sums, addSlice);
+                t.mean.forRun(int64_t(query.first) + first - b, n, sums, addFinderSlice);
             for (int i = 0; i < n; ++i)
                 sums[i] /= count;
         }
