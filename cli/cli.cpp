@@ -10,8 +10,8 @@
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "core/dayfinder.h"
-#include "core/icalendar.h"
 #include "core/systemmath.h"
+#include "output/icalendar.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "core/biostate.h"
 #include "export/fespbio.h"
-#include "export/fileprefix.h"
-#include "export/summarypage.h"
+#include "output/fileprefix.h"
+#include "output/summarypage.h"
 #include "platform/browser.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
