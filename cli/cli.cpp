@@ -10,8 +10,9 @@
 #include "core/cyclemath.h"
 #include "core/dates.h"
 #include "core/dayfinder.h"
-#include "core/icalendar.h"
 #include "core/systemmath.h"
+#include "output/icalendar.h"
+#include "output/outputrun.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -1143,10 +1144,8 @@ void runCritici(const Invocation &inv, Output &out)
     const std::optional<CriticalDayReminder> reminder = reminderOption(inv);
     if (inv.options.contains(QStringLiteral("ics"))) {
         const QString path = inv.options.value(QStringLiteral("ics"));
-        if (const SaveResult saved =
-                saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, from, to, QDateTime::currentDateTimeUtc(),
-                                         reminder);
-            !saved) {
+        const OutputRun run = criticalDaysRun(s, from, to, path, reminder);
+        if (const SaveResult saved = saveCalendar(run, QDateTime::currentDateTimeUtc()); !saved) {
             // The reason as a clause of the one-line message: "spazio su disco esaurito".
             QString reason = SaveReasonText(saved);
             reason[0] = reason[0].toLower();

@@ -4,9 +4,9 @@
 #include "core/cyclemath.h"
 #include "core/stateowner.h"
 #include "export/fesp.h"
-#include "export/fileprefix.h"
 #include "export/orderedwriter.h"
-#include "export/summarypage.h"
+#include "output/fileprefix.h"
+#include "output/summarypage.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
 #include "platform/osservices.h"
@@ -31,6 +31,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <tuple>
+
 namespace {
 
 QString resultText(uint8_t code)
@@ -51,15 +53,6 @@ QString resultText(uint8_t code)
     default:
         return QString();
     }
-}
-
-// Writes the whole page or leaves the old file as it was, like the
-// program's own files; a link under the page's name is replaced.
-bool writePageFile(const QString &path, const QByteArray &bytes)
-{
-    return SaveFileAtomically(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); },
-                              AtLink::Replace)
-        .ok();
 }
 
 template<typename T>
@@ -204,10 +197,17 @@ QSize FEspBio::imageSizeTwips(int exportType)
     return QSize(RoundHalfEven(screen.width() * 80 / 100.0 - 200), RoundHalfEven(screen.height() * 60 / 100.0 - 200));
 }
 
+OutputParts FEspBio::checkedParts() const
+{
+    return (Check1->isChecked() ? OutputGraph : 0u) | (Check2->isChecked() ? OutputWeek : 0u)
+           | (Check3->isChecked() ? OutputPage : 0u);
+}
+
 void FEspBio::prepareFiles()
 {
-    m_filePrefix = ExportNames::unusedPrefix(bio(), exportType(), m_usedPrefixes);
-    m_prefixPath = ExportNames::prefixPath(bio(), m_filePrefix);
+    m_run = exportRun(bio(), exportType(), checkedParts(), m_usedPrefixes);
+    if (m_pageSections)
+        std::tie(m_run.PageGraph, m_run.PageWeek) = *m_pageSections;
     const QSize size = imageSizeTwips(exportType());
     m_imageWidth = size.width();
     m_imageHeight = size.height();
@@ -298,11 +298,11 @@ bool FEspBio::Command1_Click()
 
 void FEspBio::exportCurrent()
 {
-    if (Check1->isChecked())
+    if (m_run.writes(OutputGraph))
         exportGraph();
-    if (Check2->isChecked())
+    if (m_run.writes(OutputWeek))
         exportWeek();
-    if (Check3->isChecked())
+    if (m_run.writes(OutputPage))
         writePage();
 }
 
@@ -323,7 +323,7 @@ void FEspBio::exportGraph()
         picture = graph->Picture1->image();
     ChildWindow::bringToFront(m_progress, false);
     letEventsRun();
-    m_currentFile = m_prefixPath + ExportNames::graphEnding();
+    m_currentFile = m_run.graphPath();
     queuePicture(picture, tr("Esportazione grafico in corso..."), tr("Grafico di ") + bio().PersonName + tr(" --> "));
     discardView(graph);
 }
@@ -343,7 +343,7 @@ void FEspBio::exportWeek()
         }
         ChildWindow::bringToFront(m_progress, false);
         letEventsRun();
-        m_currentFile = m_prefixPath + ExportNames::weekEnding(m_weekIndex);
+        m_currentFile = m_run.weekPath(m_weekIndex);
         queuePicture(picture, tr("Esportazione grafico settimanale n°") + QString::number(m_weekIndex) + tr(" in corso..."),
                      tr("Stato settimanale di ") + bio().PersonName + tr(" --> "));
     }
@@ -353,19 +353,17 @@ void FEspBio::exportWeek()
 void FEspBio::writePage()
 {
     m_progress->setLabel(tr("Esportazione HTML in corso..."));
-    m_currentFile = m_prefixPath + ExportNames::pageEnding();
-    const auto [graph, week] = m_pageSections.value_or(std::pair(Check1->isChecked(), Check2->isChecked()));
-    const SummaryPage::Run run = SummaryPage::fromState(bio(), m_filePrefix, exportType(), graph, week, Os::todaySerial());
+    m_currentFile = m_run.pagePath();
     // The page is written after the person's pictures, like every file in
     // the order of the run.
-    const QString file = m_currentFile;
-    const QByteArray bytes = SummaryPage::bytes(run);
+    const OutputRun run = m_run;
+    const QByteArray bytes = SummaryPage::bytes(summaryPage(run, Os::todaySerial()));
     const QString item = tr("File di riepilogo di ") + bio().PersonName + tr(" --> ");
     QPointer<FEsp> progress = m_progress;
     // The drawing runs ahead of the writing by a few files at most.
     waitForWriter(false);
     m_writer->submit(
-        nullptr, [file, bytes] { return writePageFile(file, bytes) ? 0 : 1; },
+        nullptr, [run, bytes] { return savePage(run, bytes).ok() ? 0 : 1; },
         [this, progress, item](int failed) {
             if (progress)
                 progress->step();
@@ -420,7 +418,7 @@ QString FEspBio::ExportForPrinter()
     const bool ran = Command1_Click();
     ChildWindow::close(m_progress);
     if (ran && m_errorCount == 0)
-        return m_prefixPath + ExportNames::pageEnding();
+        return m_run.pagePath();
     return QStringLiteral("NULL");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/outputrun.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QSize>
@@ -51,8 +53,11 @@ public:
     // The export type chosen in Combo1: 0 web page, 1 printing, -1 none.
     int exportType() const;
     int32_t errorCount() const { return m_errorCount; }
-    QString filePrefix() const { return m_filePrefix; }
-    QString prefixPath() const { return m_prefixPath; }
+    QString filePrefix() const { return m_run.Prefix; }
+    // Empty before the first run.
+    QString prefixPath() const { return m_run.Prefix.isEmpty() ? QString() : m_run.prefixPath(); }
+    // The run of the current person: what it writes, for whom and where.
+    const OutputRun &run() const { return m_run; }
     // The size given to the view windows, in twips, for an export type.
     static QSize imageSizeTwips(int exportType);
     FEsp *progressWindow() const;
@@ -79,8 +84,10 @@ private:
     void Check_Click();
     int32_t stepCount() const;
     bool checkSelection();
-    // Prefix (one no earlier person of the run has), prefix path and image
-    // size of the current person.
+    // The parts the check boxes ask for.
+    OutputParts checkedParts() const;
+    // The run of the current person (its prefix one no earlier person of the
+    // run has) and the image size.
     void prepareFiles();
     FEsp *startProgress(int32_t steps);
     void finishRun();
@@ -103,11 +110,10 @@ private:
     void letEventsRun();
 
     int32_t m_errorCount = 0;
-    QString m_filePrefix;
+    OutputRun m_run;
     // The prefixes the run has given out: a name met twice in a system gets
     // a prefix of its own each time.
     QSet<QString> m_usedPrefixes;
-    QString m_prefixPath;
     QString m_currentFile;
     uint8_t m_lastResult = 0;
     int32_t m_imageWidth = 0;

@@ -2,8 +2,8 @@
 
 #include "core/biostate.h"
 #include "export/fespbio.h"
-#include "export/fileprefix.h"
-#include "export/summarypage.h"
+#include "output/outputrun.h"
+#include "output/summarypage.h"
 #include "platform/browser.h"
 #include "platform/childwindow.h"
 #include "platform/host.h"
@@ -14,36 +14,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
 constexpr int DefaultLoadTimeout = 10000;
-
-bool present(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
-
-// What the page standing under the print prefix shows of the current
-// biorhythm. A file larger than any page the program writes is not its
-// page and is not read.
-SummaryPage::Shown shownPage(const BiorhythmState &s, const QString &prefix, const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > SummaryPage::MaxPageBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(SummaryPage::MaxPageBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > SummaryPage::MaxPageBytes)
-        return {};
-    return SummaryPage::shownBy(bytes, SummaryPage::fromState(s, prefix, ExportNames::Printing, true, true, 0));
-}
 
 } // namespace
 
@@ -132,88 +108,71 @@ void FStampaBio::Command1_Click()
     if (m_working)
         return;
     setWorking(true);
-    const BiorhythmState &s = bio();
-    const QString prefix = ExportNames::filePrefix(s, ExportNames::Printing);
-    const QString prefixPath = ExportNames::prefixPath(s, prefix);
+    const OutputRun run = describeRun();
     // Files under the prefix are reused only when they are this
-    // biorhythm's: the page there names the person (name, birth and
-    // calculation date) and shows the images. Another person's files under
-    // the same prefix, or images no such page shows, are exported afresh.
-    const SummaryPage::Shown shown = shownPage(s, prefix, prefixPath + ExportNames::pageEnding());
-
-    // Only what is missing is exported, by a freshly opened export window
-    // (nothing checked), so files that are present are not written again.
-    Host *host = Host::instance();
-    QPointer<FEspBio> exporter;
-    const auto exportWindow = [&]() -> FEspBio * {
-        if (exporter || !host)
-            return exporter;
-        // An export window the user has open is closed first (refused only
-        // while it is still exporting).
-        if (!ChildWindow::close(host->shared<FEspBio>(Host::Shared::Export, false)))
-            return nullptr;
-        exporter = host->shared<FEspBio>(Host::Shared::Export, true);
-        if (exporter) {
-            exporter->setReleasesSystem(false);
-            exporter->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + s.PersonName));
-        }
-        return exporter;
-    };
-    bool needed = false;
-    const bool graphKept = shown.Person && shown.Graph && present(prefixPath + ExportNames::graphEnding());
-    if (!graphKept && Check2->isChecked()) {
-        if (FEspBio *e = exportWindow())
-            e->Check1->setChecked(true);
-        needed = true;
-    }
-    // All four weekly pictures: after a run that failed on one of them the
-    // first may be there while another is missing.
-    const auto weekPresent = [&prefixPath] {
-        for (int k = 0; k < 4; ++k)
-            if (!present(prefixPath + ExportNames::weekEnding(k)))
-                return false;
-        return true;
-    };
-    const bool weekKept = shown.Person && shown.Week && weekPresent();
-    if (!weekKept && Check3->isChecked()) {
-        if (FEspBio *e = exportWindow())
-            e->Check2->setChecked(true);
-        needed = true;
-    }
-    // The page is kept when it is this biorhythm's and shows what this
-    // window asks for; a new page shows that, also the images kept.
-    const bool pageKept = shown.Person && (shown.Graph || !Check2->isChecked()) && (shown.Week || !Check3->isChecked());
-    if (!pageKept) {
-        if (FEspBio *e = exportWindow()) {
-            e->Check3->setChecked(true);
-            e->setPageSections(Check2->isChecked(), Check3->isChecked());
-        }
-        needed = true;
-    }
-
-    QString page = prefixPath + ExportNames::pageEnding();
-    if (needed) {
-        page = QStringLiteral("NULL");
-        if (FEspBio *e = exportWindow()) {
-            e->Combo1->setCurrentIndex(ExportNames::Printing);
-            page = e->ExportForPrinter();
-        }
-    }
+    // biorhythm's; the rest is exported afresh.
+    const OutputParts missing = run.What & ~reusableParts(run);
+    const QString page = missing ? exportMissing(run, missing) : run.pagePath();
     if (page == QLatin1String("NULL")) {
-        prompts().message(this,
-                          tr("Sono stati rilevati degli errori durante l'esportazione.") + QStringLiteral("\r\n")
-                              + tr("La stampa è stata interrotta."),
-                          tr("Avviso"));
-        // The export window keeps its log, which says what went wrong, until
-        // this window closes.
-        if (exporter)
-            ChildWindow::bringToFront(exporter);
-        m_failedExport = exporter;
-        setWorking(false);
+        reportFailure();
         return;
     }
-    if (exporter)
-        ChildWindow::close(exporter);
+    loadPage(page);
+}
+
+OutputRun FStampaBio::describeRun() const
+{
+    return printRun(bio(), Check2->isChecked(), Check3->isChecked());
+}
+
+QString FStampaBio::exportMissing(const OutputRun &run, OutputParts missing)
+{
+    // Only what is missing is exported, by a freshly opened export window
+    // (nothing checked), so files that are present are not written again.
+    // An export window the user has open is closed first (refused only
+    // while it is still exporting).
+    m_exporter = nullptr;
+    Host *host = Host::instance();
+    if (!host || !ChildWindow::close(host->shared<FEspBio>(Host::Shared::Export, false)))
+        return QStringLiteral("NULL");
+    m_exporter = host->shared<FEspBio>(Host::Shared::Export, true);
+    FEspBio *e = m_exporter;
+    if (!e)
+        return QStringLiteral("NULL");
+    e->setReleasesSystem(false);
+    e->setWindowTitle(ChildWindow::literalTitle(tr("Esporta bioritmo di ") + run.Person.Name));
+    if (missing & OutputGraph)
+        e->Check1->setChecked(true);
+    if (missing & OutputWeek)
+        e->Check2->setChecked(true);
+    if (missing & OutputPage) {
+        // A new page shows what this window asks for, also the images kept.
+        e->Check3->setChecked(true);
+        e->setPageSections(run.PageGraph, run.PageWeek);
+    }
+    e->Combo1->setCurrentIndex(run.ExportType);
+    const QString page = e->ExportForPrinter();
+    if (page != QLatin1String("NULL") && m_exporter)
+        ChildWindow::close(m_exporter);
+    return page;
+}
+
+void FStampaBio::reportFailure()
+{
+    prompts().message(this,
+                      tr("Sono stati rilevati degli errori durante l'esportazione.") + QStringLiteral("\r\n")
+                          + tr("La stampa è stata interrotta."),
+                      tr("Avviso"));
+    // The export window keeps its log, which says what went wrong, until
+    // this window closes.
+    if (m_exporter)
+        ChildWindow::bringToFront(m_exporter);
+    m_failedExport = m_exporter;
+    setWorking(false);
+}
+
+void FStampaBio::loadPage(const QString &page)
+{
     m_pageRequested = true;
     m_pageUrl = QUrl::fromLocalFile(page);
     m_timeout.start();
@@ -234,6 +193,11 @@ void FStampaBio::WebBrowser1_DocumentComplete(const QUrl &, bool ok)
         loadFailed();
         return;
     }
+    printOrPreview();
+}
+
+void FStampaBio::printOrPreview()
+{
     if (PrintMode == 0)
         WebBrowser1->PrintPreview();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/outputrun.h"
 #include "platform/windowroles.h"
 
 #include <QPointer>
@@ -59,7 +60,17 @@ protected:
 
 private:
     void Check_Click();
+    // The steps of a print: the run this window asks for (the print form of
+    // the export with the checked sections); what earlier files do not hold
+    // exported by the export window, which gives the page's path or "NULL";
+    // the failure said; the page loaded into the browser component, then
+    // printed or previewed.
+    OutputRun describeRun() const;
+    QString exportMissing(const OutputRun &run, OutputParts missing);
+    void reportFailure();
+    void loadPage(const QString &page);
     void WebBrowser1_DocumentComplete(const QUrl &url, bool ok);
+    void printOrPreview();
     void setWorking(bool working);
     void loadFailed();
 
@@ -67,6 +78,8 @@ private:
     bool m_pageRequested = false;
     QUrl m_pageUrl;
     QTimer m_timeout;
+    // The export window the last print opened to export what was missing.
+    QPointer<FEspBio> m_exporter;
     // The export window a failed print left open to show its log.
     QPointer<FEspBio> m_failedExport;
 };

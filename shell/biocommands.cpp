@@ -7,10 +7,11 @@
 #include "core/biofiles.h"
 #include "core/biostate.h"
 #include "core/dates.h"
-#include "core/icalendar.h"
 #include "core/stateowner.h"
 #include "export/fespbio.h"
 #include "export/fstampabio.h"
+#include "output/icalendar.h"
+#include "output/outputrun.h"
 #include "platform/childwindow.h"
 #include "platform/dialogparts.h"
 #include "platform/osservices.h"
@@ -359,15 +360,13 @@ void MDIForm1::mnuEsportaGiorniCritici_Click()
         }
         reminder = CriticalDayReminder{*minute, true};
     }
-    const QString folder = s.ExportDir.isEmpty() ? s.UserFilesDir : s.ExportDir;
-    const QString path =
-        withEnding(prompts().saveFile(this, title, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"), folder),
-                   QStringLiteral("ics"));
+    const QString path = withEnding(
+        prompts().saveFile(this, title, QStringLiteral("Calendario iCalendar (*.ics) | *.ics"), calendarFolder(s)),
+        QStringLiteral("ics"));
     if (path.isEmpty())
         return;
-    if (const SaveResult saved = saveCriticalDaysCalendar(path, s.PersonName, s.BirthDate, s.CalcDate,
-                                                          s.CalcDate + (days - 1), QDateTime::currentDateTimeUtc(), reminder);
-        !saved) {
+    const OutputRun run = criticalDaysRun(s, s.CalcDate, s.CalcDate + (days - 1), path, reminder);
+    if (const SaveResult saved = saveCalendar(run, QDateTime::currentDateTimeUtc()); !saved) {
         prompts().message(this, SaveFailureMessage(path, saved), tr("Errore"));
         return;
     }

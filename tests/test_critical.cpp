@@ -5,7 +5,7 @@
 #include "core/criticaldays.h"
 #include "core/cyclemath.h"
 #include "core/dates.h"
-#include "core/icalendar.h"
+#include "output/icalendar.h"
 
 #include <QtTest>
 

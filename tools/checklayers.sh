@@ -11,13 +11,14 @@ cd "${1:-$(dirname "$0")/..}"
 
 declare -A allowed=(
   [core]="core"
+  [output]="core output"
   [platform]="core platform"
   [views]="core platform views"
   [system]="core platform views system"
-  [export]="core platform views export"
+  [export]="core output platform views export"
   [guide]="core platform guide"
-  [shell]="core platform views system export guide shell"
-  [cli]="core cli"
+  [shell]="core output platform views system export guide shell"
+  [cli]="core output cli"
 )
 # Folders outside the program's layers: they may include any folder.
 unchecked=" tests bench fuzz dist tools docs "

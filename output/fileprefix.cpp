@@ -1,4 +1,4 @@
-#include "export/fileprefix.h"
+#include "output/fileprefix.h"
 
 #include "core/dates.h"
 

@@ -1,4 +1,4 @@
-#include "core/icalendar.h"
+#include "output/icalendar.h"
 
 #include "core/safefile.h"
 #include "core/cyclemath.h"

@@ -1,4 +1,4 @@
-#include "export/summarypage.h"
+#include "output/summarypage.h"
 
 #include "core/dates.h"
 
