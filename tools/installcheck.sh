@@ -42,6 +42,7 @@ expected=(
   share/metainfo/ondara.metainfo.xml
   share/mime/packages/ondara.xml
   share/ondara/Ondara.qch
+  share/ondara/Ondara_en.qch
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/ondara.png"
