@@ -4,16 +4,16 @@
 #include "views/curvegraph.h"
 
 #include <QColor>
-#include <QRect>
+#include <QImage>
 #include <QObject>
 #include <QPolygon>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The secondary cycles a person's graph can show beside the three it always
 // draws: intuitive (38 days), aesthetic (43), awareness (48) and spiritual
@@ -58,7 +58,9 @@ private:
 // (a child of it covering it whole, transparent to the mouse). A curve is a
 // one-pixel polyline through the days' points while days are at least a dash
 // wide; narrower days are drawn as the range of rows the polyline crosses in
-// each pixel column, as the documented curves are.
+// each pixel column, as the documented curves are, every fourth column
+// putting another cycle on top, so that where the ranges overlap all stay in
+// sight.
 class SecondaryCurveLayer : public QWidget
 {
 public:
@@ -68,19 +70,27 @@ public:
     // hidden when no cycle is chosen.
     void setCurves(const SecondaryCycles::Choice &choice, const CurveGeometry &g, int32_t firstDay);
 
-    // What the layer draws for each cycle: the days' points joined by lines
-    // (days a dash wide or more), or one box a pixel wide per column
-    // (narrower days); empty for cycles not chosen.
+    // The days' points of each cycle, joined by lines while days are a
+    // dash wide or more; empty for cycles not chosen and for narrower days.
     const std::array<QPolygon, SecondaryCycleCount> &polylines() const { return m_polylines; }
-    const std::array<QVector<QRect>, SecondaryCycleCount> &columns() const { return m_columns; }
+    // Narrower days: the columns of the plot, with the curves' pixels and
+    // transparent elsewhere; a null image while the curves are lines.
+    const QImage &columnImage() const { return m_columnImage; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void drawColumns(const SecondaryCycles::Choice &choice, const CurveGeometry &g,
+                     const std::array<std::vector<double>, SecondaryCycleCount> &ys);
+
     std::array<QPolygon, SecondaryCycleCount> m_polylines;
-    std::array<QVector<QRect>, SecondaryCycleCount> m_columns;
+    QImage m_columnImage;
+    QPoint m_columnOrigin;
+    // The columns one after the other, each from the plot's top row down,
+    // kept for the next redraw.
+    std::vector<QRgb> m_columnBuffer;
 };
 
 // The legend of the chosen secondary cycles: their names in their colours,
