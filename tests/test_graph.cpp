@@ -7,6 +7,7 @@
 #include "platform/osservices.h"
 #include "platform/picturebox.h"
 #include "shell/mdiform1.h"
+#include "views/curvegraph.h"
 #include "views/curveview.h"
 #include "views/fgropt.h"
 #include "views/fciclisec.h"
@@ -196,6 +197,8 @@ private slots:
     void secondaryOffLeavesTheWindowAsItWas();
     void secondaryCurvePixels_data();
     void secondaryCurvePixels();
+    void secondaryColumnsWoven_data();
+    void secondaryColumnsWoven();
     void secondaryLegendAndToolTip();
     void secondaryDialogRedrawsAndIsKept();
 
@@ -1278,6 +1281,65 @@ void TestGraph::secondaryCurvePixels()
     for (int k = 0; k < 4; ++k)
         if (k != cycle)
             QCOMPARE(image.pixel(RoundHalfEven(g.x(g.N)), RoundHalfEven(g.M - g.A * std::sin(2 * M_PI * (first + g.N) / (38 + 5 * k)))) == SecondaryCycles::color(k).rgb(), false);
+}
+
+void TestGraph::secondaryColumnsWoven_data()
+{
+    QTest::addColumn<int>("daysAround");
+    QTest::newRow("a few days a column") << 180;
+    QTest::newRow("whole periods a column") << 4000;
+    QTest::newRow("the most days") << 32767;
+}
+
+// All four on, days narrower than a pixel: each column as a straightforward
+// painting gives it, every range in the order of the cycles with the
+// column's own cycle (every fourth) painted last, over a transparent plot.
+void TestGraph::secondaryColumnsWoven()
+{
+    QFETCH(int, daysAround);
+    SecondaryCycles::setChosen(AllSecondary);
+    bio().DaysAround = int16_t(daysAround);
+    FGrph *w = openGraph();
+    const FGrph::Geometry &g = w->graphGeometry();
+    QVERIFY(g.S < 4);
+    const QImage &layer = w->secondaryLayer()->columnImage();
+    QVERIFY(!layer.isNull());
+    QVERIFY(w->secondaryLayer()->polylines()[0].isEmpty());
+    const int first = int(QDate(1981, 12, 25).daysTo(Calc)) - g.N;
+    const int periods[] = {38, 43, 48, 53};
+    // The values by the cycle formula itself: a rounding to the row at a
+    // half pixel must come out the same.
+    std::array<std::vector<ColumnRange>, 4> ranges;
+    for (int k = 0; k < 4; ++k) {
+        std::vector<double> ys;
+        for (int i = 0; i <= 2 * g.N; ++i)
+            ys.push_back(g.M - g.A * CycleValue(periods[k], first + i));
+        ranges[size_t(k)] = PolylineColumnRanges(g.L, g.S, ys);
+    }
+    const int x0 = int(std::floor(g.x(0)));
+    const int top = g.M - g.A - 1;
+    QCOMPARE(layer.width(), int(ranges[0].size()));
+    QCOMPARE(layer.height(), 2 * g.A + 3);
+    int differing = 0;
+    for (int q = 0; q < layer.width(); ++q) {
+        std::vector<QRgb> column(size_t(layer.height()), 0);
+        const int owner = ((x0 + q - g.L) % 4 + 4) % 4;
+        for (int step = 1; step <= 4; ++step) {
+            const int k = (owner + step) % 4;
+            const ColumnRange &r = ranges[size_t(k)][size_t(q)];
+            for (int y = RoundHalfEven(r.lo); y <= RoundHalfEven(r.hi); ++y)
+                column[size_t(y - top)] = SecondaryCycles::color(k).rgba();
+        }
+        for (int y = 0; y < layer.height(); ++y)
+            differing += layer.pixel(q, y) != column[size_t(y)];
+    }
+    QCOMPARE(differing, 0);
+    // On the screen the layer's pixels lie over the picture where it says.
+    const QImage shown = w->Picture1->grab().toImage();
+    for (int q : {0, 1, 2, 3, layer.width() / 2, layer.width() - 1}) {
+        const int y = RoundHalfEven(ranges[0][size_t(q)].lo);
+        QCOMPARE(shown.pixel(x0 + q, y), layer.pixel(q, y - top));
+    }
 }
 
 void TestGraph::secondaryLegendAndToolTip()
