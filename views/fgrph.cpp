@@ -470,6 +470,8 @@ void FGrph::Form_Resize()
 // edge of "Opzioni grafico"; the frames and the picture stay where they are.
 void FGrph::placeLegend()
 {
+    if (!m_secondaryLegend)
+        return;
     m_secondaryLegend->setChoice(m_secondary);
     if (!SecondaryCycles::anyChosen(m_secondary)) {
         m_secondaryLegend->hide();
@@ -605,7 +607,8 @@ void FGrph::DrawGraph()
 
 void FGrph::drawSecondary()
 {
-    m_secondaryLayer->setCurves(m_secondary, m_geometry, firstDrawnDay());
+    if (m_secondaryLayer)
+        m_secondaryLayer->setCurves(m_secondary, m_geometry, firstDrawnDay());
 }
 
 // The setting changed (in this program): the curves and the legend follow at
