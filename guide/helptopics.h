@@ -16,6 +16,7 @@ inline constexpr const char *Prev = "::/2prev.html";
 inline constexpr const char *Person = "::/2person.html";
 inline constexpr const char *Settimanale = "::/2settimanale.html";
 inline constexpr const char *PersSet = "::/2persset.html";
+inline constexpr const char *CicliSecondari = "::/index.html#ciclisecondari";
 inline constexpr const char *Compat = "::/3compat.html";
 inline constexpr const char *Sistemi = "::/Sistemi.html";
 inline constexpr const char *Esporta = "::/4esporta.html";

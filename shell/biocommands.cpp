@@ -20,6 +20,7 @@
 #include "shell/fins.h"
 #include "system/fproj.h"
 #include "system/systemops.h"
+#include "views/fciclisec.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
 #include "views/fopt.h"
@@ -295,6 +296,19 @@ void MDIForm1::mnuSpostaDataDiCalcolo_Click()
 void MDIForm1::mnuOpzioni_Click()
 {
     ChildWindow::bringToFront(optionsHub(true));
+}
+
+// The secondary cycles dialog, one at a time: a second click brings the open
+// one to the front.
+void MDIForm1::mnuCicliSecondari_Click()
+{
+    static QPointer<FCicliSec> open;
+    if (ChildWindow::isOpen(open)) {
+        ChildWindow::bringToFront(open);
+        return;
+    }
+    open = new FCicliSec;
+    Host::showDialog(open);
 }
 
 void MDIForm1::mnuEsporta_Click()

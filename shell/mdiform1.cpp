@@ -214,6 +214,7 @@ void MDIForm1::buildMenus()
         {"mnuSpostaDataDiCalcolo", "S&posta data di calcolo", Bio, &MDIForm1::mnuSpostaDataDiCalcolo_Click},
         {"mnusep3", "-", On, nullptr},
         {"mnuOpzioni", "&Opzioni bioritmo", ruleOf(Shared::OptionsHub), &MDIForm1::mnuOpzioni_Click},
+        {"mnuCicliSecondari", "Cicli secondari…", On, &MDIForm1::mnuCicliSecondari_Click},
         {"mnusep4", "-", On, nullptr},
         {"mnuEsporta", "&Esporta Informazioni", ruleOf(Shared::Export), &MDIForm1::mnuEsporta_Click},
         {"mnuEsportaGiorniCritici", "Esporta giorni critici…", Bio, &MDIForm1::mnuEsportaGiorniCritici_Click},

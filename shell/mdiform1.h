@@ -172,6 +172,7 @@ public slots:
     void mnuPrevisioni_Click();
     void mnuSpostaDataDiCalcolo_Click();
     void mnuOpzioni_Click();
+    void mnuCicliSecondari_Click();
     void mnuEsporta_Click();
     void mnuEsportaGiorniCritici_Click();
     void mnuEsci2_Click();

@@ -13,6 +13,7 @@
 #include "system/fproj.h"
 #include "system/fstatmed.h"
 #include "system/ftrova.h"
+#include "views/fciclisec.h"
 #include "views/fgropt.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
@@ -62,6 +63,7 @@ const Row Rows[] = {
      .rule = Rule::Biorhythm},
     {.objectName = "FGrOpt", .size = S::Dialog, .helpTopic = Topic::Person},
     {.objectName = "FGrSetOpt", .size = S::Dialog, .helpTopic = Topic::PersSet},
+    {.objectName = "FCicliSec", .size = S::Dialog, .helpTopic = Topic::CicliSecondari},
     // The input dialog, the guided procedures and the about box.
     {.objectName = "FIns", .id = Id::Input, .create = make<FIns>, .size = S::Dialog,
      .helpTopic = Topic::Nuovo, .rule = Rule::Always},

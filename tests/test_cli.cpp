@@ -1496,8 +1496,9 @@ void TestCli::menuItem()
     const QList<QAction *> actions = frame->menu(QStringLiteral("mnuBioritmi"))->actions();
     const qsizetype at = actions.indexOf(frame->menuItem(QStringLiteral("mnuEsporta")));
     QCOMPARE(actions.indexOf(item), at + 1);
-    // The documented items, this one and the "File recenti" submenu.
-    QCOMPARE(actions.size(), 22);
+    // The documented items, this one, "Cicli secondari…" and the "File
+    // recenti" submenu.
+    QCOMPARE(actions.size(), 23);
     QCOMPARE(actions.at(at + 2)->objectName(), QStringLiteral("mnusep6"));
 
     const auto sameAsExport = [&] {

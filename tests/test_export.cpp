@@ -20,6 +20,7 @@
 #include "system/fproj.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
+#include "views/secondarycycles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -358,6 +359,8 @@ private slots:
     void exportLongName();
     void exportFailingWrites();
     void exportSecondRunReplacesPage();
+    void exportWithoutSecondaryCycles_data();
+    void exportWithoutSecondaryCycles();
     void exportReplacesLinks();
     void exportHelp();
 
@@ -1008,6 +1011,40 @@ void TestExport::exportSecondRunReplacesPage()
     w->Command1->click();
     QCOMPARE(m_env->readFile(page), first);
     QCOMPARE(exportFiles().size(), 2);
+}
+
+void TestExport::exportWithoutSecondaryCycles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("web page") << 0 << QStringLiteral("Anna_15-03-2024_grafico.png");
+    QTest::newRow("printing") << 1 << QStringLiteral("Anna_15-03-2024_stampa_grafico.png");
+}
+
+// The graph's picture in the export is the documented one, whatever the
+// secondary cycles shown on the screen: the same bytes with them on and off.
+void TestExport::exportWithoutSecondaryCycles()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    const QString file = QDir(bio().ExportDir).filePath(name);
+    const auto exportGraph = [&] {
+        FEspBio *w = openExport();
+        choose(w, true, false, false, type);
+        w->Command1->click();
+        return m_env->readFile(file);
+    };
+    const QByteArray off = exportGraph();
+    QVERIFY(!off.isEmpty());
+    SecondaryCycles::setChosen({true, true, true, true});
+    // The user's graph window, showing them, is the one the export pictures.
+    auto *graph = Host::instance()->shared<FGrph>(Host::Shared::Graph);
+    ChildWindow::bringToFront(graph);
+    graph->Aggiorna();
+    QVERIFY(graph->secondaryLayer()->isVisible());
+    QVERIFY(!graph->secondaryLayer()->polylines()[0].isEmpty());
+    QCOMPARE(exportGraph(), off);
+    QCOMPARE(SecondaryCycles::chosen(), (SecondaryCycles::Choice{true, true, true, true}));
 }
 
 void TestExport::exportReplacesLinks()

@@ -7,9 +7,12 @@
 #include "platform/osservices.h"
 #include "platform/picturebox.h"
 #include "shell/mdiform1.h"
+#include "views/curvegraph.h"
 #include "views/curveview.h"
 #include "views/fgropt.h"
+#include "views/fciclisec.h"
 #include "views/fgrph.h"
+#include "views/secondarycycles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -189,6 +192,15 @@ private slots:
     void homeRedrawsTheSamePicture();
     void dayToolTip();
     void zoomConfirmedInTheOptions();
+
+    // the secondary cycles
+    void secondaryOffLeavesTheWindowAsItWas();
+    void secondaryCurvePixels_data();
+    void secondaryCurvePixels();
+    void secondaryColumnsWoven_data();
+    void secondaryColumnsWoven();
+    void secondaryLegendAndToolTip();
+    void secondaryDialogRedrawsAndIsKept();
 
     void daysAroundParsing_data();
     void daysAroundParsing();
@@ -1155,6 +1167,283 @@ void TestGraph::zoomConfirmedInTheOptions()
     // At home the dialog proposes the window's own value.
     w->SetOptions();
     QCOMPARE(w->options()->Text1->text(), QStringLiteral("16"));
+}
+
+// --- the secondary cycles -----------------------------------------------------
+
+namespace {
+
+SecondaryCycles::Choice onlyCycle(int k)
+{
+    SecondaryCycles::Choice c{};
+    c[size_t(k)] = true;
+    return c;
+}
+
+const SecondaryCycles::Choice AllSecondary{true, true, true, true};
+
+// Every widget of the window with its place, for a window that must look
+// the same: the documented controls stay where they were.
+QList<QPair<QString, QRect>> placesOf(const QWidget *w)
+{
+    QList<QPair<QString, QRect>> out;
+    for (const QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisible())
+            out.append({c->objectName() + QLatin1Char(':') + QLatin1String(c->metaObject()->className()), c->geometry()});
+    return out;
+}
+
+} // namespace
+
+void TestGraph::secondaryOffLeavesTheWindowAsItWas()
+{
+    // A window that never saw the option stored: the documented picture.
+    FGrph *before = openGraph();
+    const QImage picture = before->Picture1->image();
+    const QImage shown = before->Picture1->grab().toImage();
+    const auto places = placesOf(before);
+    QCOMPARE(before->secondaryCycles(), SecondaryCycles::Choice{});
+    QVERIFY(!before->secondaryLayer()->isVisible() && !before->secondaryLegend()->isVisible());
+    ChildWindow::close(before);
+
+    // Stored off, as the dialog stores it: the same window, pixel for pixel.
+    SecondaryCycles::setChosen(SecondaryCycles::Choice{});
+    FGrph *off = openGraph();
+    QCOMPARE(off->Picture1->image(), picture);
+    QCOMPARE(off->Picture1->grab().toImage(), shown);
+    QCOMPARE(placesOf(off), places);
+
+    // On, the picture the export reads stays the documented one; only what
+    // is shown over it changes, and nothing documented moves.
+    SecondaryCycles::setChosen(AllSecondary);
+    QVERIFY(off->secondaryLayer()->isVisible() && off->secondaryLegend()->isVisible());
+    QCOMPARE(off->Picture1->image(), picture);
+    QVERIFY(off->Picture1->grab().toImage() != shown);
+    auto withLegend = placesOf(off);
+    withLegend.removeIf([](const QPair<QString, QRect> &p) { return p.first.startsWith(QLatin1String("Secondary")); });
+    QCOMPARE(withLegend, places);
+
+    // Off again: as before.
+    SecondaryCycles::setChosen(SecondaryCycles::Choice{});
+    QCOMPARE(off->Picture1->image(), picture);
+    QCOMPARE(off->Picture1->grab().toImage(), shown);
+    QCOMPARE(placesOf(off), places);
+}
+
+void TestGraph::secondaryCurvePixels_data()
+{
+    QTest::addColumn<int>("cycle");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("notchesOut"); // 0: the documented days, 8: days narrower than a dash
+    const int periods[] = {38, 43, 48, 53};
+    for (int k = 0; k < 4; ++k)
+        for (int notches : {0, 8})
+            QTest::addRow("%d days, %s", periods[k], notches ? "columns" : "lines") << k << periods[k] << notches;
+}
+
+void TestGraph::secondaryCurvePixels()
+{
+    QFETCH(int, cycle);
+    QFETCH(int, period);
+    QFETCH(int, notchesOut);
+    SecondaryCycles::setChosen(onlyCycle(cycle));
+    FGrph *w = openGraph();
+    for (int n = 0; n < notchesOut; ++n)
+        wheel(w->Picture1, -120);
+    const FGrph::Geometry &g = w->graphGeometry();
+    QCOMPARE(g.S < 4, notchesOut > 0);
+    const QImage image = w->Picture1->grab().toImage();
+    const QRgb colour = SecondaryCycles::color(cycle).rgb();
+    // The day count of day 0 from the dates alone.
+    const int first = int(QDate(1981, 12, 25).daysTo(Calc)) - g.N;
+    for (int i : {1, 2, 3, g.N / 2, g.N, g.N + 7, 2 * g.N - 1}) {
+        const double value = std::sin(2 * M_PI * (first + i) / period);
+        const double y = g.M - g.A * value;
+        bool found = false;
+        if (g.S < 4) {
+            // The column of the day holds the rows the curve crosses there.
+            found = image.pixel(int(std::floor(g.x(i))), RoundHalfEven(y)) == colour;
+        } else {
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = image.pixel(RoundHalfEven(g.x(i)), RoundHalfEven(y) + dy) == colour;
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("day %1 at y %2").arg(i).arg(y)));
+    }
+    // One pixel thin: a column holds no more of the colour than the curve
+    // rises or falls over one pixel of width, and a pixel more at each end.
+    int pixels = 0;
+    const int x = RoundHalfEven(g.x(g.N));
+    for (int yy = 0; yy < image.height(); ++yy)
+        pixels += image.pixel(x, yy) == colour;
+    QVERIFY(pixels >= 1);
+    QVERIFY(pixels <= int(std::ceil(g.A * 2 * M_PI / period / g.S)) + 2);
+    // The other cycles are not drawn.
+    for (int k = 0; k < 4; ++k)
+        if (k != cycle)
+            QCOMPARE(image.pixel(RoundHalfEven(g.x(g.N)), RoundHalfEven(g.M - g.A * std::sin(2 * M_PI * (first + g.N) / (38 + 5 * k)))) == SecondaryCycles::color(k).rgb(), false);
+}
+
+void TestGraph::secondaryColumnsWoven_data()
+{
+    QTest::addColumn<int>("daysAround");
+    QTest::newRow("a few days a column") << 180;
+    QTest::newRow("whole periods a column") << 4000;
+    QTest::newRow("the most days") << 32767;
+}
+
+// All four on, days narrower than a pixel: each column as a straightforward
+// painting gives it, every range in the order of the cycles with the
+// column's own cycle (every fourth) painted last, over a transparent plot.
+void TestGraph::secondaryColumnsWoven()
+{
+    QFETCH(int, daysAround);
+    SecondaryCycles::setChosen(AllSecondary);
+    bio().DaysAround = int16_t(daysAround);
+    FGrph *w = openGraph();
+    const FGrph::Geometry &g = w->graphGeometry();
+    QVERIFY(g.S < 4);
+    const QImage &layer = w->secondaryLayer()->columnImage();
+    QVERIFY(!layer.isNull());
+    QVERIFY(w->secondaryLayer()->polylines()[0].isEmpty());
+    const int first = int(QDate(1981, 12, 25).daysTo(Calc)) - g.N;
+    const int periods[] = {38, 43, 48, 53};
+    // The values by the cycle formula itself: a rounding to the row at a
+    // half pixel must come out the same.
+    std::array<std::vector<ColumnRange>, 4> ranges;
+    for (int k = 0; k < 4; ++k) {
+        std::vector<double> ys;
+        for (int i = 0; i <= 2 * g.N; ++i)
+            ys.push_back(g.M - g.A * CycleValue(periods[k], first + i));
+        ranges[size_t(k)] = PolylineColumnRanges(g.L, g.S, ys);
+    }
+    const int x0 = int(std::floor(g.x(0)));
+    const int top = g.M - g.A - 1;
+    QCOMPARE(layer.width(), int(ranges[0].size()));
+    QCOMPARE(layer.height(), 2 * g.A + 3);
+    int differing = 0;
+    for (int q = 0; q < layer.width(); ++q) {
+        std::vector<QRgb> column(size_t(layer.height()), 0);
+        const int owner = ((x0 + q - g.L) % 4 + 4) % 4;
+        for (int step = 1; step <= 4; ++step) {
+            const int k = (owner + step) % 4;
+            const ColumnRange &r = ranges[size_t(k)][size_t(q)];
+            for (int y = RoundHalfEven(r.lo); y <= RoundHalfEven(r.hi); ++y)
+                column[size_t(y - top)] = SecondaryCycles::color(k).rgba();
+        }
+        for (int y = 0; y < layer.height(); ++y)
+            differing += layer.pixel(q, y) != column[size_t(y)];
+    }
+    QCOMPARE(differing, 0);
+    // On the screen the layer's pixels lie over the picture where it says.
+    const QImage shown = w->Picture1->grab().toImage();
+    for (int q : {0, 1, 2, 3, layer.width() / 2, layer.width() - 1}) {
+        const int y = RoundHalfEven(ranges[0][size_t(q)].lo);
+        QCOMPARE(shown.pixel(x0 + q, y), layer.pixel(q, y - top));
+    }
+}
+
+void TestGraph::secondaryLegendAndToolTip()
+{
+    SecondaryCycles::setChosen(SecondaryCycles::Choice{true, false, true, true});
+    FGrph *w = openGraph();
+    SecondaryLegend *legend = w->secondaryLegend();
+    QVERIFY(legend->isVisible());
+    QCOMPARE(legend->text(), QStringLiteral("Intuitivo (38), Consapevolezza (48), Spirituale (53)"));
+    // Under the frames, inside the window, wide enough for its line.
+    QVERIFY(legend->y() >= w->Frame1->geometry().bottom());
+    QVERIFY(legend->y() >= w->Frame2->geometry().bottom());
+    QVERIFY(legend->geometry().bottom() < w->height());
+    QVERIFY(legend->width() >= legend->neededWidth());
+    QVERIFY(legend->height() >= 8);
+    const QImage drawn = legend->grab().toImage();
+    // Each entry in its curve's colour (the text is smoothed: near it).
+    const auto near = [&](int k) {
+        const QColor c = SecondaryCycles::color(k);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor p = drawn.pixelColor(x, y);
+                if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 90)
+                    return true;
+            }
+        return false;
+    };
+    for (int k : {0, 2, 3})
+        QVERIFY2(near(k), qPrintable(SecondaryCycles::name(k)));
+    QVERIFY(!near(1));
+
+    // The day's tool tip: the menu's captions, then the chosen cycles; the
+    // menu's captions stay five.
+    const FGrph::Geometry &g = w->graphGeometry();
+    const int first = int(QDate(1981, 12, 25).daysTo(Calc)) - g.N;
+    for (int i : {1, g.N, 2 * g.N - 1}) {
+        const int x = RoundHalfEven(g.x(i));
+        const QStringList captions = w->popUpCaptions(x);
+        QCOMPARE(captions.size(), 5);
+        const auto scaled = [&](int period) {
+            return QString::number(int(std::nearbyint(10 * std::sin(2 * M_PI * ((first + i) % period) / period))));
+        };
+        const QString expected = (captions + QStringList{QStringLiteral("Intuitivo: ") + scaled(38),
+                                                         QStringLiteral("Consapevolezza: ") + scaled(48),
+                                                         QStringLiteral("Spirituale: ") + scaled(53)})
+                                     .join(QLatin1Char('\n'));
+        QCOMPARE(w->dayToolTip(x), expected);
+        QCOMPARE(toolTipAt(w->Picture1, x), expected);
+    }
+}
+
+void TestGraph::secondaryDialogRedrawsAndIsKept()
+{
+    FGrph *w = openGraph();
+    MDIForm1 *frame = m_env->mainWindow();
+    QAction *item = frame->menuItem(QStringLiteral("mnuCicliSecondari"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Cicli secondari…"));
+    // Right after the options item of the menu.
+    const QList<QAction *> actions = frame->menu(QStringLiteral("mnuBioritmi"))->actions();
+    QCOMPARE(actions.indexOf(item), actions.indexOf(frame->menuItem(QStringLiteral("mnuOpzioni"))) + 1);
+    QVERIFY(item->isEnabled());
+
+    // Cancelled, nothing changes; confirmed, the open window follows at once.
+    item->trigger();
+    auto *dialog = m_env->find<FCicliSec>(QStringLiteral("FCicliSec"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->Command1->text(), QStringLiteral("&Ok"));
+    QCOMPARE(dialog->Command2->text(), QStringLiteral("&Annulla"));
+    for (QCheckBox *box : dialog->Check)
+        QVERIFY(!box->isChecked());
+    dialog->Check[1]->setChecked(true);
+    QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    QCOMPARE(SecondaryCycles::chosen(), SecondaryCycles::Choice{});
+    QVERIFY(!w->secondaryLayer()->isVisible());
+
+    item->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = m_env->find<FCicliSec>(QStringLiteral("FCicliSec"));
+    QVERIFY(dialog);
+    dialog->Check[1]->setChecked(true);
+    dialog->Check[3]->setChecked(true);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    const SecondaryCycles::Choice chosen{false, true, false, true};
+    QCOMPARE(SecondaryCycles::chosen(), chosen);
+    QCOMPARE(w->secondaryCycles(), chosen);
+    QVERIFY(w->secondaryLayer()->isVisible());
+    QVERIFY(w->secondaryLayer()->polylines()[0].isEmpty());
+    QCOMPARE(w->secondaryLayer()->polylines()[1].size(), 2 * w->graphGeometry().N + 1);
+    QVERIFY(w->secondaryLegend()->isVisible());
+    // The documented option stays as it was.
+    QCOMPARE(Os::readSetting(QStringLiteral("Options"), QStringLiteral("FastStart")), QStringLiteral("FALSE"));
+
+    // A new start of the program finds the choice in the settings.
+    m_env->startMainWindow();
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), Calc);
+    FGrph *again = openGraph();
+    QCOMPARE(again->secondaryCycles(), chosen);
+    QVERIFY(again->secondaryLayer()->isVisible());
+    m_env->mainWindow()->menuItem(QStringLiteral("mnuCicliSecondari"))->trigger();
+    dialog = m_env->find<FCicliSec>(QStringLiteral("FCicliSec"));
+    QVERIFY(dialog);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(dialog->Check[size_t(k)]->isChecked(), chosen[size_t(k)]);
 }
 
 QTEST_MAIN(TestGraph)

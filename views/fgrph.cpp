@@ -112,8 +112,15 @@ FGrph::FGrph(QWidget *parent)
 
     m_view = new CurveView(Picture1, [this] { return m_geometry; }, this);
     m_view->setHome(drawnHalfSpan(), m_calcDate);
-    m_view->toolTipText = [this](int j) { return dayCaptions(j).join(QLatin1Char('\n')); };
+    m_view->toolTipText = [this](int j) { return toolTipOfDay(j); };
     connect(m_view, &CurveView::changed, this, &FGrph::View_Changed);
+
+    // The secondary cycles: a layer over the picture, a legend under the
+    // frames; both hidden while none is chosen.
+    m_secondary = SecondaryCycles::chosen();
+    m_secondaryLayer = new SecondaryCurveLayer(Picture1);
+    m_secondaryLegend = new SecondaryLegend(this);
+    connect(SecondaryCycles::instance(), &SecondaryCycles::changed, this, &FGrph::Secondary_Changed);
     // A click on the graph takes the keys that zoom and move it.
     Picture1->setFocusPolicy(Qt::ClickFocus);
 
@@ -366,7 +373,13 @@ QStringList FGrph::popUpCaptions(int x) const
 
 QString FGrph::dayToolTip(int x) const
 {
-    return popUpCaptions(x).join(QLatin1Char('\n'));
+    const int j = m_geometry.dayAt(x);
+    return j < 0 ? QString() : toolTipOfDay(j);
+}
+
+QString FGrph::toolTipOfDay(int j) const
+{
+    return (dayCaptions(j) + SecondaryCycles::captions(m_secondary, firstDrawnDay() + j)).join(QLatin1Char('\n'));
 }
 
 void FGrph::resetView()
@@ -450,6 +463,25 @@ void FGrph::Form_Resize()
         if (textWidth > 0)
             Text4->resize(textWidth, Text4->height());
     }
+    placeLegend();
+}
+
+// The legend takes the strip under the two frames, ending under the right
+// edge of "Opzioni grafico"; the frames and the picture stay where they are.
+void FGrph::placeLegend()
+{
+    if (!m_secondaryLegend)
+        return;
+    m_secondaryLegend->setChoice(m_secondary);
+    if (!SecondaryCycles::anyChosen(m_secondary)) {
+        m_secondaryLegend->hide();
+        return;
+    }
+    const int top = Frame1->y() + Frame1->height() + 1;
+    const int left = Frame2->x();
+    const int right = Frame1->x() + Frame1->width();
+    m_secondaryLegend->setGeometry(left, top, std::max(0, right - left), std::max(0, height() - top));
+    m_secondaryLegend->show();
 }
 
 // The calculation date, and the first and last shown dates.
@@ -567,7 +599,23 @@ void FGrph::DrawGraph()
         m_daysFrom = first;
     }
     DrawCurveGraph(Picture1, m_geometry, options, m_days);
+    drawSecondary();
     Describe::set(Picture1, Describe::graphName(),
                   Describe::graph(m_person, m_calcDate, StateOfDay(m_firstDayNumber + storedHalfSpan())));
     showHelpText(generalHelp());
+}
+
+void FGrph::drawSecondary()
+{
+    if (m_secondaryLayer)
+        m_secondaryLayer->setCurves(m_secondary, m_geometry, firstDrawnDay());
+}
+
+// The setting changed (in this program): the curves and the legend follow at
+// once; the picture of the documented curves is not drawn again.
+void FGrph::Secondary_Changed()
+{
+    m_secondary = SecondaryCycles::chosen();
+    placeLegend();
+    drawSecondary();
 }

@@ -3,6 +3,7 @@
 #include "core/biostate.h"
 #include "platform/windowroles.h"
 #include "views/curvegraph.h"
+#include "views/secondarycycles.h"
 
 #include <QPointer>
 #include <QSize>
@@ -49,9 +50,15 @@ public:
     // mnuPopMed for a right click at x (pixels of Picture1), or an empty list
     // when a click there shows no menu.
     QStringList popUpCaptions(int x) const;
-    // The tool tip over the day at x: the menu's captions, one a line; empty
-    // where the menu would not show.
+    // The tool tip over the day at x: the menu's captions, one a line, then
+    // the chosen secondary cycles' values; empty where the menu would not show.
     QString dayToolTip(int x) const;
+
+    // The secondary cycles the window shows over its picture (the user's
+    // setting, followed as it changes), their curves and their legend.
+    const SecondaryCycles::Choice &secondaryCycles() const { return m_secondary; }
+    SecondaryCurveLayer *secondaryLayer() const { return m_secondaryLayer; }
+    SecondaryLegend *secondaryLegend() const { return m_secondaryLegend; }
 
     // The days shown: zoomed and moved by the mouse and keys, back to the
     // window's own days around and the calculation date on a double click or
@@ -103,6 +110,10 @@ private:
     void View_Changed();
     void showDates();
     QStringList dayCaptions(int j) const;
+    QString toolTipOfDay(int j) const;
+    void Secondary_Changed();
+    void drawSecondary();
+    void placeLegend();
 
     void buildControls();
     void adoptFrameSize();
@@ -138,4 +149,7 @@ private:
 
     QPointer<FGrOpt> m_opt;
     CurveView *m_view = nullptr;
+    SecondaryCycles::Choice m_secondary{};
+    SecondaryCurveLayer *m_secondaryLayer = nullptr;
+    SecondaryLegend *m_secondaryLegend = nullptr;
 };
