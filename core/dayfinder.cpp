@@ -1,4 +1,5 @@
 #include "core/dayfinder.h"
+#include "core/slices.h"
 
 #include "core/criticaldays.h"
 #include "core/cyclemath.h"
@@ -16,43 +17,6 @@ namespace {
 
 // Days evaluated together: one slice of each table per member and chunk.
 constexpr int ChunkDays = 512;
-
-// sums[t] += values[t]: a vector addition adds each element exactly as a
-// scalar one does, so each day's sum gets its additions in member order.
-// (Named apart from the system arithmetic's own slice addition: clang gives
-// the resolvers of two same-named cloned functions one symbol.)
-__attribute__((target_clones("avx2", "default"))) void addFinderSlice(double *__restrict sums,
-                                                                 const double *__restrict values, int n)
-{
-    using Block = double __attribute__((vector_size(32)));
-    int t = 0;
-    for (; t + 4 <= n; t += 4) {
-        Block s, v;
-        std::memcpy(&s, sums + t, sizeof s);
-        std::memcpy(&v, values + t, sizeof v);
-        s += v;
-        std::memcpy(sums + t, &s, sizeof s);
-    }
-    for (; t < n; ++t)
-        sums[t] += values[t];
-}
-
-// flags[t] |= values[t].
-__attribute__((target_clones("avx2", "default"))) void orFinderSlice(uint8_t *__restrict flags,
-                                                                const uint8_t *__restrict values, int n)
-{
-    using Block = uint8_t __attribute__((vector_size(32)));
-    int t = 0;
-    for (; t + 32 <= n; t += 32) {
-        Block f, v;
-        std::memcpy(&f, flags + t, sizeof f);
-        std::memcpy(&v, values + t, sizeof v);
-        f |= v;
-        std::memcpy(flags + t, &f, sizeof f);
-    }
-    for (; t < n; ++t)
-        flags[t] |= values[t];
-}
 
 // The values of a function of the day count that depends only on the sign
 // of the day count and its truncating remainder modulo the common period
@@ -296,7 +260,7 @@ DayFinderResult FindDays(const DayFinderQuery &query, int threads, size_t top)
                 bool anyLeft = true;
                 size_t j = 0;
                 for (const DaySerial b : query.births) {
-                    fails.forRun(int64_t(query.first) + first - b, n, bad, orFinderSlice);
+                    fails.forRun(int64_t(query.first) + first - b, n, bad, OrSlice);
                     if ((++j & 63) == 0) {
                         anyLeft = std::find(bad, bad + n, uint8_t(0)) != bad + n;
                         if (!anyLeft)
@@ -308,7 +272,7 @@ DayFinderResult FindDays(const DayFinderQuery &query, int threads, size_t top)
             }
             double *sums = means.data() + first;
             for (const DaySerial b : query.births)
-                t.mean.forRun(int64_t(query.first) + first - b, n, sums, addFinderSlice);
+                t.mean.forRun(int64_t(query.first) + first - b, n, sums, AddSlice);
             for (int i = 0; i < n; ++i)
                 sums[i] /= count;
         }

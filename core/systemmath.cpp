@@ -1,4 +1,5 @@
 #include "core/systemmath.h"
+#include "core/slices.h"
 
 #include "core/cyclemath.h"
 
@@ -17,27 +18,6 @@ namespace {
 
 // Days evaluated together: one slice of a table per member and chunk.
 constexpr int ChunkDays = 512;
-
-// sums[t] += values[t], element by element, so each sum gets its additions
-// in member order. A vector addition adds each element exactly as a scalar
-// one does. The AVX2 version also leaves the vector registers clean
-// (vzeroupper) for the SSE code around it, which would otherwise run several
-// times slower after any library code that left them dirty.
-__attribute__((target_clones("avx2", "default"))) void addSlice(double *__restrict sums,
-                                                                 const double *__restrict values, int n)
-{
-    using Block = double __attribute__((vector_size(32)));
-    int t = 0;
-    for (; t + 4 <= n; t += 4) {
-        Block s, v;
-        std::memcpy(&s, sums + t, sizeof s);
-        std::memcpy(&v, values + t, sizeof v);
-        s += v;
-        std::memcpy(sums + t, &s, sizeof s);
-    }
-    for (; t < n; ++t)
-        sums[t] += values[t];
-}
 
 // The values of a function of the day count that depends only on the sign
 // of the day count and its truncating remainder modulo `period`, laid out so
@@ -76,11 +56,11 @@ public:
         int t = 0;
         if (day < 0) {
             const int negative = int(std::min<int64_t>(n, -day));
-            addSlice(sums, &m_neg[size_t(day % m_period + m_period - 1)], negative);
+            AddSlice(sums, &m_neg[size_t(day % m_period + m_period - 1)], negative);
             t = negative;
         }
         if (t < n)
-            addSlice(sums + t, &m_pos[size_t((day + t) % m_period)], n - t);
+            AddSlice(sums + t, &m_pos[size_t((day + t) % m_period)], n - t);
     }
 
 private:
