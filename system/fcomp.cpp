@@ -279,6 +279,15 @@ void FComp::drawChart(int n)
         drawChartByColumns(n);
 }
 
+std::pair<double, double> FComp::bandPhases(int n, int period) const
+{
+    // The mean picture takes the two persons' mean values, the cycle
+    // pictures their day counts' remainders in the cycle.
+    if (n == 0)
+        return {CycleAverage(PersonDays[0]), CycleAverage(PersonDays[1])};
+    return {double(PersonDays[0] % period), double(PersonDays[1] % period)};
+}
+
 void FComp::drawChartByDays(int n)
 {
     PictureBox *pic = Picture1[size_t(n)];
@@ -291,15 +300,7 @@ void FComp::drawChartByDays(int n)
     pic->DrawWidth = 1;
 
     // Background bands, one per day step.
-    double a = 0;
-    double b = 0;
-    if (n == 0) {
-        a = CycleAverage(PersonDays[0]);
-        b = CycleAverage(PersonDays[1]);
-    } else {
-        a = PersonDays[0] % period;
-        b = PersonDays[1] % period;
-    }
+    const auto [a, b] = bandPhases(n, period);
     for (int d = 0; d < steps; ++d) {
         const QColor band(CompatBandChannel(PeriodPhysical, a, d), CompatBandChannel(PeriodEmotional, b, d),
                           CompatBandChannel(PeriodIntellectual, 1, d));
@@ -374,15 +375,7 @@ void FComp::drawChartByColumns(int n)
 
     // Background bands: each pixel column inside the outer grid lines takes
     // the average colour of the day steps it covers.
-    double a = 0;
-    double b = 0;
-    if (n == 0) {
-        a = CycleAverage(PersonDays[0]);
-        b = CycleAverage(PersonDays[1]);
-    } else {
-        a = PersonDays[0] % period;
-        b = PersonDays[1] % period;
-    }
+    const auto [a, b] = bandPhases(n, period);
     const std::array<std::vector<double>, 3> bands{
         table(PeriodPhysical, [&](int r) { return CompatBandChannel(PeriodPhysical, a, r); }),
         table(PeriodEmotional, [&](int r) { return CompatBandChannel(PeriodEmotional, b, r); }),

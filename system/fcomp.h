@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <optional>
 
@@ -74,6 +75,8 @@ private:
     void drawChart(int n);
     // A box per band and lines per day step; days narrower than a few pixels
     // by pixel columns.
+    // The two values the background bands of picture n are made from.
+    std::pair<double, double> bandPhases(int n, int period) const;
     void drawChartByDays(int n);
     void drawChartByColumns(int n);
     void clearPictures();
