@@ -1,5 +1,6 @@
 #include "core/dayfinder.h"
 #include "core/slices.h"
+#include "core/workers.h"
 
 #include "core/criticaldays.h"
 #include "core/cyclemath.h"
@@ -147,19 +148,6 @@ const FinderTables &tables()
     return t;
 }
 
-template<typename Work>
-void runWorkers(int threads, Work work)
-{
-    std::vector<std::jthread> helpers;
-    helpers.reserve(size_t(std::max(threads - 1, 0)));
-    try {
-        for (int i = 1; i < threads; ++i)
-            helpers.emplace_back(work);
-    } catch (const std::system_error &) {
-    }
-    work();
-}
-
 DayFinderError check(const DayFinderQuery &q, int &days)
 {
     days = 0;
@@ -249,7 +237,7 @@ DayFinderResult FindDays(const DayFinderQuery &query, int threads, size_t top)
     std::vector<uint8_t> failed(size_t(days), 0);
     const double count = double(query.births.size());
     std::atomic<int> next{0};
-    runWorkers(workers, [&] {
+    RunWorkers(workers, [&] {
         for (int c = next++; c < chunks; c = next++) {
             const int first = c * ChunkDays;
             const int n = std::min(ChunkDays, days - first);

@@ -1,5 +1,6 @@
 #include "core/systemmath.h"
 #include "core/slices.h"
+#include "core/workers.h"
 
 #include "core/cyclemath.h"
 
@@ -95,22 +96,6 @@ const CycleTables &tables()
     return t;
 }
 
-// Runs `work` on `threads` threads (the calling one included). The workers
-// share their chunks through a counter, so when the system refuses a thread
-// the others simply take its share.
-template<typename Work>
-void runWorkers(int threads, Work work)
-{
-    std::vector<std::jthread> helpers;
-    helpers.reserve(size_t(std::max(threads - 1, 0)));
-    try {
-        for (int i = 1; i < threads; ++i)
-            helpers.emplace_back(work);
-    } catch (const std::system_error &) {
-    }
-    work();
-}
-
 // Threads for `chunks` chunks of `members` members each: an explicit request
 // is used as it is; otherwise small systems stay on the calling thread,
 // where starting threads would cost more than the additions.
@@ -166,7 +151,7 @@ SystemSeries SystemMeanSeries(std::span<const int32_t> memberDays, int days, int
     const double count = double(memberDays.size());
     const int chunks = chunksFor(days);
     std::atomic<int> next{0};
-    runWorkers(workerCount(threads, chunks, memberDays.size()), [&] {
+    RunWorkers(workerCount(threads, chunks, memberDays.size()), [&] {
         for (int c = next++; c < chunks; c = next++) {
             const int first = c * ChunkDays;
             const int n = std::min(ChunkDays, days - first);
@@ -284,7 +269,7 @@ SystemForecastDays chunkedSearch(int threads, Fill fill)
     for (const std::atomic<int> &h : firstHitChunk)
         needed = std::max(needed, h.load());
     if (next.load() < needed)
-        runWorkers(std::clamp(threads, 1, chunks), [&] { work(chunks); });
+        RunWorkers(std::clamp(threads, 1, chunks), [&] { work(chunks); });
 
     SystemForecastDays result;
     std::optional<int32_t> *answers[3] = {&result.inversion, &result.maximum, &result.minimum};
