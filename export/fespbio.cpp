@@ -82,7 +82,7 @@ void discardView(QWidget *view)
 void ReleaseSystemControls()
 {
     if (Host *host = Host::instance())
-        Host::setSystemControlsEnabled(host->sharedWindow(Host::Shared::System, false), true);
+        host->setSystemControlsEnabled(host->sharedWindow(Host::Shared::System, false), true);
 }
 
 void FitCheckBoxes(QWidget *window)

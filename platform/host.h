@@ -49,9 +49,9 @@ public:
     // Puts a dialog into the frame: a fixed child window without minimise
     // and maximise buttons, deleted when closed.
     virtual QMdiSubWindow *addDialog(QWidget *dialog) = 0;
-    // The one way every window shows a dialog: in the frame of the process,
-    // or as a window of its own (deleted when closed) where there is none.
-    static void showDialog(QWidget *dialog);
+    // The one way every window shows a dialog: closed by Escape, put into
+    // the frame by addDialog and shown.
+    void showDialog(QWidget *dialog);
 
     // The "?" of a window: shows the help topic of the window. The frame's
     // window table knows each window's topic (by its objectName); the shell
@@ -65,7 +65,7 @@ public:
     // While an export or print window started from the system window is
     // open, the "File sistemi" menu, the toolbar and the system window are
     // locked; this locks them (enabled false) and gives them back.
-    static void setSystemControlsEnabled(QWidget *systemWindow, bool enabled);
+    void setSystemControlsEnabled(QWidget *systemWindow, bool enabled);
 
     // The shared instance of a window, created on first use when asked;
     // nullptr when it is not open (or cannot be created here).

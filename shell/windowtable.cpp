@@ -29,16 +29,25 @@ namespace WindowTable {
 
 namespace {
 
+// A window that needs nothing of the frame.
 template<typename T>
-QWidget *make(QWidget *)
+QWidget *make(Host &)
 {
     return new T;
 }
 
+// A window that uses the frame: menus, images, dialogs, shared windows.
 template<typename T>
-QWidget *makeOver(QWidget *frame)
+QWidget *withHost(Host &frame)
 {
     return new T(frame);
+}
+
+// A top-level window over the frame's own widget.
+template<typename T>
+QWidget *makeOver(Host &frame)
+{
+    return new T(frame.frameWidget());
 }
 
 using S = Size;
@@ -49,16 +58,16 @@ namespace Topic = HelpTopics;
 const Row Rows[] = {
     {.objectName = "MDIForm1", .size = S::Frame, .helpTopic = ""},
     // The biorhythm's views.
-    {.objectName = "FGrph", .id = Id::Graph, .create = make<FGrph>, .size = S::Minimum,
+    {.objectName = "FGrph", .id = Id::Graph, .create = withHost<FGrph>, .size = S::Minimum,
      .rule = Rule::Biorhythm, .titlePrefix = "Grafico di "},
-    {.objectName = "FGrphSet", .id = Id::Week, .create = make<FGrphSet>, .size = S::Minimum,
+    {.objectName = "FGrphSet", .id = Id::Week, .create = withHost<FGrphSet>, .size = S::Minimum,
      .helpTopic = Topic::Settimanale, .rule = Rule::Biorhythm, .titlePrefix = "Stato settimanale di "},
-    {.objectName = "FStat", .id = Id::Stat, .create = make<FStat>, .size = S::Fixed,
+    {.objectName = "FStat", .id = Id::Stat, .create = withHost<FStat>, .size = S::Fixed,
      .helpTopic = Topic::Stato, .rule = Rule::Biorhythm},
     {.objectName = "FPrev", .id = Id::Forecast, .create = make<FPrev>, .size = S::Fixed,
      .helpTopic = Topic::Prev, .rule = Rule::Biorhythm},
     // The options hub and the option dialogs it (and the views) open.
-    {.objectName = "FOpt", .id = Id::OptionsHub, .create = make<FOpt>, .size = S::Fixed,
+    {.objectName = "FOpt", .id = Id::OptionsHub, .create = withHost<FOpt>, .size = S::Fixed,
      .rule = Rule::Biorhythm},
     {.objectName = "FGrOpt", .size = S::Dialog, .helpTopic = Topic::Person},
     {.objectName = "FGrSetOpt", .size = S::Dialog, .helpTopic = Topic::PersSet},
@@ -70,7 +79,7 @@ const Row Rows[] = {
     {.objectName = "FAbout", .id = Id::About, .create = make<FAbout>, .size = S::Dialog,
      .helpTopic = Topic::Contatti, .rule = Rule::Always},
     // The system window, the views it opens and the compatibility window.
-    {.objectName = "FProj", .id = Id::System, .create = make<FProj>, .size = S::Fixed,
+    {.objectName = "FProj", .id = Id::System, .create = withHost<FProj>, .size = S::Fixed,
      .helpTopic = Topic::Sistemi, .rule = Rule::Always, .current = [] { return static_cast<QWidget *>(FProj::current()); },
      .shownAtOnce = true},
     {.objectName = "FGrphMed", .size = S::Minimum},

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -76,6 +77,7 @@ QImage listImage(int n)
 class StatProbe : public FStat
 {
 public:
+    using FStat::FStat;
     using FStat::showValues;
 };
 
@@ -129,7 +131,11 @@ private:
     template<typename T>
     T *open(bool fixedSize = true)
     {
-        auto *w = new T;
+        T *w = nullptr;
+        if constexpr (std::is_constructible_v<T, Host &>)
+            w = new T(*m_env->mainWindow());
+        else
+            w = new T;
         m_env->mainWindow()->addChild(w, fixedSize);
         w->show();
         return w;
