@@ -90,9 +90,9 @@ const Row Rows[] = {
     {.objectName = "FTrova", .id = Id::Finder, .create = make<FTrova>, .size = S::Minimum,
      .helpTopic = Topic::Sistemi, .rule = Rule::SystemWithMembers},
     // Export and printing, and the export's progress window.
-    {.objectName = "FEspBio", .id = Id::Export, .create = make<FEspBio>, .size = S::Fixed,
+    {.objectName = "FEspBio", .id = Id::Export, .create = withHost<FEspBio>, .size = S::Fixed,
      .helpTopic = Topic::Esporta, .rule = Rule::Biorhythm},
-    {.objectName = "FStampaBio", .id = Id::Print, .create = make<FStampaBio>, .size = S::Fixed,
+    {.objectName = "FStampaBio", .id = Id::Print, .create = withHost<FStampaBio>, .size = S::Fixed,
      .helpTopic = Topic::Stampa, .rule = Rule::Biorhythm},
     {.objectName = "FEsp", .size = S::Fixed},
 };
