@@ -36,19 +36,14 @@ QWidget *make(Host &)
     return new T;
 }
 
-// A window that uses the frame: menus, images, dialogs, shared windows.
+// A window that uses the frame: menus, images, dialogs, shared windows, or
+// (the guided procedures) the frame's widget as its parent.
 template<typename T>
 QWidget *withHost(Host &frame)
 {
     return new T(frame);
 }
 
-// A top-level window over the frame's own widget.
-template<typename T>
-QWidget *makeOver(Host &frame)
-{
-    return new T(frame.frameWidget());
-}
 
 using S = Size;
 using Id = Host::Shared;
@@ -72,9 +67,9 @@ const Row Rows[] = {
     {.objectName = "FGrOpt", .size = S::Dialog, .helpTopic = Topic::Person},
     {.objectName = "FGrSetOpt", .size = S::Dialog, .helpTopic = Topic::PersSet},
     // The input dialog, the guided procedures and the about box.
-    {.objectName = "FIns", .id = Id::Input, .create = make<FIns>, .size = S::Dialog,
+    {.objectName = "FIns", .id = Id::Input, .create = withHost<FIns>, .size = S::Dialog,
      .helpTopic = Topic::Nuovo, .rule = Rule::Always},
-    {.objectName = "FFastStart", .id = Id::FastStart, .create = makeOver<FFastStart>, .size = S::TopLevel,
+    {.objectName = "FFastStart", .id = Id::FastStart, .create = withHost<FFastStart>, .size = S::TopLevel,
      .rule = Rule::Always},
     {.objectName = "FAbout", .id = Id::About, .create = make<FAbout>, .size = S::Dialog,
      .helpTopic = Topic::Contatti, .rule = Rule::Always},
