@@ -14,6 +14,7 @@
 #include "core/dates.h"
 #include "platform/colors.h"
 #include "platform/picturebox.h"
+#include "tests/fakehost.h"
 #include "views/curveview.h"
 #include "views/fgrph.h"
 #include "views/fgrphset.h"
@@ -413,12 +414,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    FakeHost host;
 
     // The windows are never shown: a hidden window lays itself out on its
     // first redraw after being resized.
     std::vector<std::unique_ptr<GraphCase>> graphs;
     bool sameGraphs = true;
-    const QSize defaultSize = FGrph().sizeHint();
+    const QSize defaultSize = FGrph(host).sizeHint();
     for (const auto &[label, size] : {std::pair{std::string("default"), defaultSize},
                                       std::pair{std::string("1920x1080"), QSize(1920, 1080)}}) {
         for (int n : {20, 200, 800, 2000, 32787}) {
@@ -427,7 +429,7 @@ int main(int argc, char **argv)
             c->name = label + "/N:" + std::to_string(n);
             c->size = size;
             c->halfSpan = n;
-            c->window = std::make_unique<FGrph>();
+            c->window = std::make_unique<FGrph>(host);
             c->window->setMinimumSize(0, 0);
             c->window->resize(size);
             c->window->Aggiorna();
@@ -506,13 +508,13 @@ int main(int argc, char **argv)
 
     std::vector<std::unique_ptr<WeekCase>> weeks;
     setPerson(0);
-    const QSize weekDefault = FGrphSet().sizeHint();
+    const QSize weekDefault = FGrphSet(host).sizeHint();
     for (const auto &[label, size] : {std::pair{std::string("default"), weekDefault},
                                       std::pair{std::string("1920x1080"), QSize(1920, 1080)}}) {
         auto c = std::make_unique<WeekCase>();
         c->name = label;
         c->size = size;
-        c->window = std::make_unique<FGrphSet>();
+        c->window = std::make_unique<FGrphSet>(host);
         c->window->setMinimumSize(0, 0);
         c->window->resize(size);
         c->window->Form_Resize();

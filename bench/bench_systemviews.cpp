@@ -120,7 +120,7 @@ QString writeSystem(const QString &folder, int count)
 
 void closeSystem()
 {
-    CloseSystem();
+    CloseSystem(*MDIForm1::instance());
     flushDeletes();
     settle();
 }

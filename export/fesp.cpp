@@ -25,12 +25,9 @@ namespace {
 // state on to its menu-bar entry, which would undo an entry disabled on
 // purpose (the system window locks "File sistemi" during an export): the
 // entries keep the states they had.
-void setFrameEnabled(bool enabled)
+void setFrameEnabled(Host &host, bool enabled)
 {
-    Host *host = Host::instance();
-    QWidget *frame = host ? host->frameWidget() : nullptr;
-    if (!frame)
-        return;
+    QWidget *frame = host.frameWidget();
     std::vector<std::pair<QPointer<QAction>, bool>> entries;
     for (QMenu *menu : frame->findChildren<QMenu *>())
         entries.emplace_back(menu->menuAction(), menu->menuAction()->isEnabled());
@@ -42,8 +39,9 @@ void setFrameEnabled(bool enabled)
 
 } // namespace
 
-FEsp::FEsp(QWidget *parent)
+FEsp::FEsp(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FEsp"));
     setWindowTitle(tr("Esporta Informazioni"));
@@ -96,7 +94,7 @@ uint8_t FEsp::Esporta(const QImage &picture, const QString &fileName, const QStr
 void FEsp::beginPicture(const QString &labelText)
 {
     setLabel(labelText);
-    setFrameEnabled(false);
+    setFrameEnabled(m_host, false);
     QDir::setCurrent(Os::programFolder());
 }
 
@@ -110,7 +108,7 @@ void FEsp::endPicture()
 void FEsp::FineEsportazione()
 {
     setLabel(tr("Esportazioni completate"));
-    setFrameEnabled(true);
+    setFrameEnabled(m_host, true);
     Command1->setEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Host;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,7 +17,7 @@ class FEsp : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FEsp(QWidget *parent = nullptr);
+    explicit FEsp(Host &host, QWidget *parent = nullptr);
     ~FEsp() override;
 
     // The label's text at the start of a run and after each image.
@@ -48,4 +49,7 @@ public:
 protected:
     // While a run goes on ("Ok" disabled) the window stays open.
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    Host &m_host;
 };

@@ -56,10 +56,9 @@ QString resultText(uint8_t code)
 }
 
 template<typename T>
-T *sharedView(Host::Shared which)
+T *sharedView(Host &host, Host::Shared which)
 {
-    Host *host = Host::instance();
-    return host ? host->shared<T>(which, true) : nullptr;
+    return host.shared<T>(which, true);
 }
 
 // Closes a view window the export pictured and frees it at once: closed
@@ -79,10 +78,9 @@ void discardView(QWidget *view)
 
 } // namespace
 
-void ReleaseSystemControls()
+void ReleaseSystemControls(Host &host)
 {
-    if (Host *host = Host::instance())
-        Host::setSystemControlsEnabled(host->sharedWindow(Host::Shared::System, false), true);
+    host.setSystemControlsEnabled(host.sharedWindow(Host::Shared::System, false), true);
 }
 
 void FitCheckBoxes(QWidget *window)
@@ -95,8 +93,9 @@ void FitCheckBoxes(QWidget *window)
     }
 }
 
-FEspBio::FEspBio(QWidget *parent)
+FEspBio::FEspBio(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FEspBio"));
     setWindowTitle(tr("Esporta bioritmo"));
@@ -223,11 +222,8 @@ void FEspBio::letEventsRun()
 FEsp *FEspBio::startProgress(int32_t steps)
 {
     if (!ChildWindow::isOpen(m_progress)) {
-        m_progress = new FEsp;
-        if (Host *host = Host::instance())
-            host->addChild(m_progress, true);
-        else
-            m_progress->setAttribute(Qt::WA_DeleteOnClose);
+        m_progress = new FEsp(m_host);
+        m_host.addChild(m_progress, true);
     }
     m_progress->StatusText = tr("Un attimo di pazienza mentre esporto le immagini");
     ChildWindow::bringToFront(m_progress);
@@ -308,7 +304,7 @@ void FEspBio::exportCurrent()
 
 void FEspBio::exportGraph()
 {
-    QPointer<FGrph> graph = sharedView<FGrph>(Host::Shared::Graph);
+    QPointer<FGrph> graph = sharedView<FGrph>(m_host, Host::Shared::Graph);
     QImage picture;
     if (graph) {
         ChildWindow::moveOuter(graph, QPoint(0, 0));
@@ -333,7 +329,7 @@ void FEspBio::exportWeek()
     QPointer<FGrphSet> week;
     for (m_weekIndex = 0; m_weekIndex < 4; ++m_weekIndex) {
         if (!ChildWindow::isOpen(week))
-            week = sharedView<FGrphSet>(Host::Shared::Week);
+            week = sharedView<FGrphSet>(m_host, Host::Shared::Week);
         QImage picture;
         if (week) {
             ChildWindow::moveOuter(week, QPoint(0, 0));
@@ -430,7 +426,7 @@ void FEspBio::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_releasesSystem && bio().SystemOpen)
-        ReleaseSystemControls();
+        ReleaseSystemControls(m_host);
     bio().SystemExportMode = false;
     QWidget::closeEvent(event);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 class FEsp;
+class Host;
 class OrderedWriter;
 class QCheckBox;
 class QImage;
@@ -30,7 +31,7 @@ class FEspBio : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FEspBio(QWidget *parent = nullptr);
+    explicit FEspBio(Host &host, QWidget *parent = nullptr);
     ~FEspBio() override;
 
     // Runs the export with the window's current check boxes and type, closes
@@ -81,6 +82,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Host &m_host;
     void Check_Click();
     int32_t stepCount() const;
     bool checkSelection();
@@ -129,7 +131,7 @@ private:
 
 // Gives an open system back to the user after an export or print window
 // closes: the system window, the main window's "File sistemi" and the toolbar.
-void ReleaseSystemControls();
+void ReleaseSystemControls(Host &host);
 
 // Rows of the export and print layouts are lower than a check box's box in
 // the layout font; such a check box grows around the middle of its row so

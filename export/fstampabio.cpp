@@ -23,8 +23,9 @@ constexpr int DefaultLoadTimeout = 10000;
 
 } // namespace
 
-FStampaBio::FStampaBio(QWidget *parent)
+FStampaBio::FStampaBio(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FStampaBio"));
     setWindowTitle(tr("Stampa"));
@@ -132,10 +133,9 @@ QString FStampaBio::exportMissing(const OutputRun &run, OutputParts missing)
     // An export window the user has open is closed first (refused only
     // while it is still exporting).
     m_exporter = nullptr;
-    Host *host = Host::instance();
-    if (!host || !ChildWindow::close(host->shared<FEspBio>(Host::Shared::Export, false)))
+    if (!ChildWindow::close(m_host.shared<FEspBio>(Host::Shared::Export, false)))
         return QStringLiteral("NULL");
-    m_exporter = host->shared<FEspBio>(Host::Shared::Export, true);
+    m_exporter = m_host.shared<FEspBio>(Host::Shared::Export, true);
     FEspBio *e = m_exporter;
     if (!e)
         return QStringLiteral("NULL");
@@ -234,6 +234,6 @@ void FStampaBio::closeEvent(QCloseEvent *event)
         return;
     }
     if (bio().SystemOpen)
-        ReleaseSystemControls();
+        ReleaseSystemControls(m_host);
     QWidget::closeEvent(event);
 }

@@ -13,6 +13,7 @@
 
 class Browser;
 class FEspBio;
+class Host;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -27,7 +28,7 @@ class FStampaBio : public QWidget, public PrintModeTarget
 {
     Q_OBJECT
 public:
-    explicit FStampaBio(QWidget *parent = nullptr);
+    explicit FStampaBio(Host &host, QWidget *parent = nullptr);
     ~FStampaBio() override;
 
     uint8_t PrintMode = 1;
@@ -59,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Host &m_host;
     void Check_Click();
     // The steps of a print: the run this window asks for (the print form of
     // the export with the checked sections); what earlier files do not hold

@@ -51,9 +51,9 @@ QLabel *makeImage(QWidget *parent, const QString &name, int left, int top, const
 
 } // namespace
 
-FFastStart::FFastStart(QWidget *parent)
-    : QWidget(parent ? parent : (Host::instance() ? Host::instance()->frameWidget() : nullptr),
-              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FFastStart::FFastStart(Host &host)
+    : QWidget(host.frameWidget(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FFastStart"));
     setWindowTitle(tr("Ondara Procedure guidate"));
@@ -68,8 +68,7 @@ FFastStart::FFastStart(QWidget *parent)
               13.5, true);
     makeLabel(this, QStringLiteral("Label5"), tr("Procedure guidate"), 120, 480, 7815, 255, 9.75);
 
-    const Host *main = Host::instance();
-    auto picture = [main](int n) { return main ? main->listImage(n) : QPixmap(); };
+    auto picture = [this](int n) { return m_host.listImage(n); };
 
     Frame1 = makeFrame(this, QStringLiteral("Frame1"), tr("Calcola un nuovo bioritmo"), 720, 1080);
     const std::array<int, 4> pictures{4, 13, 5, 6};
@@ -128,8 +127,7 @@ FFastStart::FFastStart(QWidget *parent)
 void FFastStart::Frame1_Click()
 {
     const QPointer<FFastStart> self(this);
-    if (Host *main = Host::instance())
-        main->mnuCalcola_Click();
+    m_host.mnuCalcola_Click();
     if (self)
         close();
 }
@@ -137,8 +135,7 @@ void FFastStart::Frame1_Click()
 void FFastStart::Frame2_Click()
 {
     const QPointer<FFastStart> self(this);
-    if (Host *main = Host::instance())
-        main->mnuNuovoSistema_Click();
+    m_host.mnuNuovoSistema_Click();
     if (self)
         close();
 }
@@ -193,9 +190,7 @@ void FFastStart::showEvent(QShowEvent *event)
 
 void FFastStart::centreOverMainWindow()
 {
-    const QWidget *main = Host::instance() ? Host::instance()->frameWidget() : nullptr;
-    if (!main)
-        return;
+    const QWidget *main = m_host.frameWidget();
     const QRect over = main->frameGeometry();
     const QSize own = frameGeometry().size();
     move(over.center() - QPoint(own.width() / 2, own.height() / 2));

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class Host;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -20,7 +21,7 @@ class FFastStart : public QWidget
     Q_OBJECT
 public:
     // Without a parent the window stands over the main window.
-    explicit FFastStart(QWidget *parent = nullptr);
+    explicit FFastStart(Host &host);
 
 protected:
     bool event(QEvent *event) override;
@@ -30,6 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Host &m_host;
     void centreOverMainWindow();
     void Frame1_Click();
     void Frame2_Click();

@@ -44,10 +44,7 @@ Host *Host::instance()
 void Host::showDialog(QWidget *dialog)
 {
     DialogParts::closeOnEscape(dialog);
-    if (Host *host = instance())
-        host->addDialog(dialog);
-    else
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    addDialog(dialog);
     dialog->show();
 }
 
@@ -64,12 +61,10 @@ void Host::setHelpHandler(HelpHandler handler)
 
 void Host::setSystemControlsEnabled(QWidget *systemWindow, bool enabled)
 {
-    if (Host *host = instance()) {
-        if (QMenu *file = host->menu(QStringLiteral("mnuFile")))
-            file->menuAction()->setEnabled(enabled);
-        if (QToolBar *toolbar = host->toolbar())
-            toolbar->setEnabled(enabled);
-    }
+    if (QMenu *file = menu(QStringLiteral("mnuFile")))
+        file->menuAction()->setEnabled(enabled);
+    if (QToolBar *bar = toolbar())
+        bar->setEnabled(enabled);
     if (!systemWindow)
         return;
     QWidget *frame = ChildWindow::frameOf(systemWindow);

@@ -12,7 +12,10 @@ class QWidget;
 // The main frame as the other windows see it: putting a window into the
 // frame, the shared window instances, the image list, menus, toolbar and
 // status bar, and the commands a window may run. The main window implements
-// it; windows outside the shell depend on this interface only.
+// it; windows outside the shell depend on this interface only. A window that
+// uses the frame receives it at construction and keeps it (the frame's
+// window table makes the shared windows with the frame, the system window
+// passes its own on); tests of a single window give it a stand-in.
 class Host
 {
 public:
@@ -36,8 +39,9 @@ public:
 
     virtual ~Host();
 
-    // The frame of the process, or nullptr when there is none (unit tests of
-    // a single window).
+    // The most recently created frame, or nullptr when there is none. No
+    // window reaches its frame this way: it is there for the tests and
+    // benchmarks, which drive the frame they started from outside.
     static Host *instance();
 
     // The frame's own top-level widget.
@@ -49,14 +53,14 @@ public:
     // Puts a dialog into the frame: a fixed child window without minimise
     // and maximise buttons, deleted when closed.
     virtual QMdiSubWindow *addDialog(QWidget *dialog) = 0;
-    // The one way every window shows a dialog: in the frame of the process,
-    // or as a window of its own (deleted when closed) where there is none.
-    static void showDialog(QWidget *dialog);
+    // The one way every window shows a dialog: closed by Escape, put into
+    // the frame by addDialog and shown.
+    void showDialog(QWidget *dialog);
 
     // The "?" of a window: shows the help topic of the window. The frame's
     // window table knows each window's topic (by its objectName); the shell
     // sets the handler that looks it up, at start-up and in the test
-    // support, so a window without a frame around it finds its topic too.
+    // support, so a window around a stand-in frame finds its topic too.
     // Without a handler nothing is shown.
     static void showHelp(QWidget *window);
     using HelpHandler = void (*)(QWidget *window);
@@ -64,8 +68,9 @@ public:
 
     // While an export or print window started from the system window is
     // open, the "File sistemi" menu, the toolbar and the system window are
-    // locked; this locks them (enabled false) and gives them back.
-    static void setSystemControlsEnabled(QWidget *systemWindow, bool enabled);
+    // locked; this locks them (enabled false) and gives them back. A frame
+    // without that menu or a toolbar locks the system window alone.
+    void setSystemControlsEnabled(QWidget *systemWindow, bool enabled);
 
     // The shared instance of a window, created on first use when asked;
     // nullptr when it is not open (or cannot be created here).

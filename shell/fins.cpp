@@ -17,8 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FIns::FIns(QWidget *parent)
+FIns::FIns(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FIns"));
     setWindowTitle(tr("Inserimento"));
@@ -131,8 +132,7 @@ void FIns::Command2_Click()
     // A biorhythm that became current while the dialog was open (opened
     // from a file, say) is closed first, with its questions: the new person
     // must not inherit its file or its views. Declining keeps the dialog.
-    Host *main = Host::instance();
-    if (main && !main->closeBiorhythmFirst())
+    if (!m_host.closeBiorhythmFirst())
         return;
 
     BiorhythmState &state = bio();
@@ -141,8 +141,7 @@ void FIns::Command2_Click()
     stateOwner().setModified(true);
     if (!state.SystemOpen)
         state.BioFilePath.clear();
-    if (main)
-        main->ApplyNewBiorhythm();
+    m_host.ApplyNewBiorhythm();
     ChildWindow::close(this);
 }
 

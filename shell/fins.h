@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Host;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -15,9 +16,10 @@ class FIns : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FIns(QWidget *parent = nullptr);
+    explicit FIns(Host &host, QWidget *parent = nullptr);
 
 private:
+    Host &m_host;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

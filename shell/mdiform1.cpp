@@ -535,7 +535,7 @@ QWidget *MDIForm1::sharedWindow(Shared which, bool create)
     const WindowTable::Row &row = WindowTable::row(which);
     if (!create || !row.create)
         return nullptr;
-    QWidget *w = row.create(this);
+    QWidget *w = row.create(*this);
     m_shared[size_t(which)] = w;
     using Size = WindowTable::Size;
     switch (row.size) {

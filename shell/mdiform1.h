@@ -54,7 +54,8 @@ public:
     explicit MDIForm1(QWidget *parent = nullptr);
     ~MDIForm1() override;
 
-    // The main window of the process (the most recently created one).
+    // The main window of the process (the most recently created one); for
+    // the tests and benchmarks, no window of the program asks for it.
     static MDIForm1 *instance();
 
     // Start-up: state defaults, folders, the fast-start setting, then the

@@ -70,7 +70,7 @@ void MDIForm1::mnuChiudiSistema_Click()
     if (FProj *w = FProj::current())
         ChildWindow::close(w);
     else
-        CloseSystem();
+        CloseSystem(*this);
 }
 
 void MDIForm1::mnuOpzioniSistema_Click()
@@ -114,7 +114,7 @@ void MDIForm1::mnuEsci_Click()
         if (bio().SystemOpen)
             return;
     } else {
-        CloseSystem();
+        CloseSystem(*this);
     }
     endProgram();
 }

@@ -30,17 +30,21 @@ namespace WindowTable {
 
 namespace {
 
+// A window that needs nothing of the frame.
 template<typename T>
-QWidget *make(QWidget *)
+QWidget *make(Host &)
 {
     return new T;
 }
 
+// A window that uses the frame: menus, images, dialogs, shared windows, or
+// (the guided procedures) the frame's widget as its parent.
 template<typename T>
-QWidget *makeOver(QWidget *frame)
+QWidget *withHost(Host &frame)
 {
     return new T(frame);
 }
+
 
 using S = Size;
 using Id = Host::Shared;
@@ -50,29 +54,29 @@ namespace Topic = HelpTopics;
 const Row Rows[] = {
     {.objectName = "MDIForm1", .size = S::Frame, .helpTopic = ""},
     // The biorhythm's views.
-    {.objectName = "FGrph", .id = Id::Graph, .create = make<FGrph>, .size = S::Minimum,
+    {.objectName = "FGrph", .id = Id::Graph, .create = withHost<FGrph>, .size = S::Minimum,
      .rule = Rule::Biorhythm, .titlePrefix = "Grafico di "},
-    {.objectName = "FGrphSet", .id = Id::Week, .create = make<FGrphSet>, .size = S::Minimum,
+    {.objectName = "FGrphSet", .id = Id::Week, .create = withHost<FGrphSet>, .size = S::Minimum,
      .helpTopic = Topic::Settimanale, .rule = Rule::Biorhythm, .titlePrefix = "Stato settimanale di "},
-    {.objectName = "FStat", .id = Id::Stat, .create = make<FStat>, .size = S::Fixed,
+    {.objectName = "FStat", .id = Id::Stat, .create = withHost<FStat>, .size = S::Fixed,
      .helpTopic = Topic::Stato, .rule = Rule::Biorhythm},
     {.objectName = "FPrev", .id = Id::Forecast, .create = make<FPrev>, .size = S::Fixed,
      .helpTopic = Topic::Prev, .rule = Rule::Biorhythm},
     // The options hub and the option dialogs it (and the views) open.
-    {.objectName = "FOpt", .id = Id::OptionsHub, .create = make<FOpt>, .size = S::Fixed,
+    {.objectName = "FOpt", .id = Id::OptionsHub, .create = withHost<FOpt>, .size = S::Fixed,
      .rule = Rule::Biorhythm},
     {.objectName = "FGrOpt", .size = S::Dialog, .helpTopic = Topic::Person},
     {.objectName = "FGrSetOpt", .size = S::Dialog, .helpTopic = Topic::PersSet},
     {.objectName = "FCicliSec", .size = S::Dialog, .helpTopic = Topic::CicliSecondari},
     // The input dialog, the guided procedures and the about box.
-    {.objectName = "FIns", .id = Id::Input, .create = make<FIns>, .size = S::Dialog,
+    {.objectName = "FIns", .id = Id::Input, .create = withHost<FIns>, .size = S::Dialog,
      .helpTopic = Topic::Nuovo, .rule = Rule::Always},
-    {.objectName = "FFastStart", .id = Id::FastStart, .create = makeOver<FFastStart>, .size = S::TopLevel,
+    {.objectName = "FFastStart", .id = Id::FastStart, .create = withHost<FFastStart>, .size = S::TopLevel,
      .rule = Rule::Always},
     {.objectName = "FAbout", .id = Id::About, .create = make<FAbout>, .size = S::Dialog,
      .helpTopic = Topic::Contatti, .rule = Rule::Always},
     // The system window, the views it opens and the compatibility window.
-    {.objectName = "FProj", .id = Id::System, .create = make<FProj>, .size = S::Fixed,
+    {.objectName = "FProj", .id = Id::System, .create = withHost<FProj>, .size = S::Fixed,
      .helpTopic = Topic::Sistemi, .rule = Rule::Always, .current = [] { return static_cast<QWidget *>(FProj::current()); },
      .shownAtOnce = true},
     {.objectName = "FGrphMed", .size = S::Minimum},
@@ -83,9 +87,9 @@ const Row Rows[] = {
     {.objectName = "FTrova", .id = Id::Finder, .create = make<FTrova>, .size = S::Minimum,
      .helpTopic = Topic::Sistemi, .rule = Rule::SystemWithMembers},
     // Export and printing, and the export's progress window.
-    {.objectName = "FEspBio", .id = Id::Export, .create = make<FEspBio>, .size = S::Fixed,
+    {.objectName = "FEspBio", .id = Id::Export, .create = withHost<FEspBio>, .size = S::Fixed,
      .helpTopic = Topic::Esporta, .rule = Rule::Biorhythm},
-    {.objectName = "FStampaBio", .id = Id::Print, .create = make<FStampaBio>, .size = S::Fixed,
+    {.objectName = "FStampaBio", .id = Id::Print, .create = withHost<FStampaBio>, .size = S::Fixed,
      .helpTopic = Topic::Stampa, .rule = Rule::Biorhythm},
     {.objectName = "FEsp", .size = S::Fixed},
 };

@@ -39,9 +39,9 @@ struct Row
     // the windows their owners make (the system's views, the option
     // dialogs, the progress window) and for the frame.
     std::optional<Host::Shared> id = std::nullopt;
-    // Makes the shared instance (frame: the main window); nullptr where
+    // Makes the shared instance for the frame that keeps it; nullptr where
     // another window makes it.
-    QWidget *(*create)(QWidget *frame) = nullptr;
+    QWidget *(*create)(Host &frame) = nullptr;
     Size size = Size::Fixed;
     // The window's page of the help file ("" for the whole file); nullptr
     // for a window without a topic of its own, for which F1 speaks for the

@@ -77,10 +77,9 @@ const Tab Tabs[] = {
 };
 
 // Puts a new window into the frame with a caption and shows it.
-void showNew(QWidget *window, bool fixedSize, const QString &caption)
+void showNew(Host &host, QWidget *window, bool fixedSize, const QString &caption)
 {
-    if (Host *host = Host::instance())
-        host->addChild(window, fixedSize);
+    host.addChild(window, fixedSize);
     window->setWindowTitle(ChildWindow::literalTitle(caption));
     ChildWindow::bringToFront(window);
 }
@@ -170,8 +169,9 @@ QIcon FProj::ImageList1(int index)
     return QIcon(QStringLiteral(":/platform/images/%1.svg").arg(QString::fromLatin1(names[index - 1])));
 }
 
-FProj::FProj(QWidget *parent)
+FProj::FProj(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FProj"));
     setWindowTitle(tr("Sistema corrente"));
@@ -447,29 +447,27 @@ void FProj::TreeView1_NodeClick(QTreeWidgetItem *node)
     s.StartDayNumber = DayCount(s.SystemEntries[size_t(i)].BirthDate, s.CalcDate - s.GraphSpan);
     const QString prefix = node->data(0, KeyRole).toString().left(4);
     if (prefix == QLatin1String("Graf"))
-        showNew(new FGrph, false, tr("Grafico di ") + name);
+        showNew(m_host, new FGrph(m_host), false, tr("Grafico di ") + name);
     else if (prefix == QLatin1String("Sett"))
-        showNew(new FGrphSet, false, tr("Grafico settimanale per ") + name);
+        showNew(m_host, new FGrphSet(m_host), false, tr("Grafico settimanale per ") + name);
     else if (prefix == QLatin1String("Stat"))
-        showNew(new FStat, true, tr("Statistiche per ") + name);
+        showNew(m_host, new FStat(m_host), true, tr("Statistiche per ") + name);
     else if (prefix == QLatin1String("Prev"))
-        showNew(new FPrev, true, tr("Previsioni per ") + name);
+        showNew(m_host, new FPrev, true, tr("Previsioni per ") + name);
 }
 
 // --- buttons ----------------------------------------------------------------
 
 void FProj::Command1_Click()
 {
-    if (Host *host = Host::instance())
-        if (QWidget *input = host->sharedWindow(Host::Shared::Input, true))
+    if (QWidget *input = m_host.sharedWindow(Host::Shared::Input, true))
             ChildWindow::bringToFront(input);
     stateOwner().setModified(true);
 }
 
 void FProj::Command2_Click()
 {
-    if (Host *host = Host::instance())
-        host->mnuApriBioritmo_Click();
+    m_host.mnuApriBioritmo_Click();
     stateOwner().setModified(true);
 }
 
@@ -492,17 +490,17 @@ void FProj::moveCalcDate(DaySerial date)
 
 void FProj::Command4_Click()
 {
-    showNew(new FPrevMed, true, tr("Previsione di sistema"));
+    showNew(m_host, new FPrevMed, true, tr("Previsione di sistema"));
 }
 
 void FProj::Command5_Click()
 {
-    showNew(new FGrphMed, false, tr("Grafico di sistema"));
+    showNew(m_host, new FGrphMed, false, tr("Grafico di sistema"));
 }
 
 void FProj::Command6_Click()
 {
-    showNew(new FStatMed, true, tr("Statistiche di sistema"));
+    showNew(m_host, new FStatMed(m_host), true, tr("Statistiche di sistema"));
 }
 
 void FProj::Command7_Click()
@@ -536,8 +534,7 @@ void FProj::Command7_Click()
 
 void FProj::Command8_Click()
 {
-    if (Host *host = Host::instance())
-        if (QWidget *compat = host->sharedWindow(Host::Shared::Compat, true))
+    if (QWidget *compat = m_host.sharedWindow(Host::Shared::Compat, true))
             ChildWindow::bringToFront(compat);
 }
 
@@ -548,8 +545,7 @@ void FProj::Command9_Click()
 
 void FProj::Command10_Click()
 {
-    if (Host *host = Host::instance())
-        if (QWidget *hub = host->sharedWindow(Host::Shared::OptionsHub, true))
+    if (QWidget *hub = m_host.sharedWindow(Host::Shared::OptionsHub, true))
             ChildWindow::bringToFront(hub);
 }
 
@@ -561,18 +557,17 @@ void FProj::Command11_Click()
 void FProj::lockForExport(const QString &notice)
 {
     prompts().message(this, notice, tr("Avviso"));
-    Host::setSystemControlsEnabled(this, false);
+    m_host.setSystemControlsEnabled(this, false);
 }
 
 void FProj::releaseLock()
 {
-    Host::setSystemControlsEnabled(this, true);
+    m_host.setSystemControlsEnabled(this, true);
 }
 
 void FProj::showLockedWindow(Host::Shared which, const QString &caption)
 {
-    Host *host = Host::instance();
-    QWidget *window = host ? host->sharedWindow(which, true) : nullptr;
+    QWidget *window = m_host.sharedWindow(which, true);
     if (!window) {
         // Without the export and print windows the system must not stay locked.
         prompts().message(this, tr("Attualmente non disponibile."), tr("Non disponibile"));
@@ -612,8 +607,7 @@ void FProj::Command13_Click()
     // Saving the member's biorhythm file says nothing about the system: its
     // unsaved changes stay unsaved, so closing it still offers to save them.
     const bool systemModified = s.BioModified;
-    if (Host *host = Host::instance())
-        host->mnuSalvaConNome_Click();
+    m_host.mnuSalvaConNome_Click();
     stateOwner().setModified(systemModified);
 }
 
@@ -678,6 +672,6 @@ void FProj::closeEvent(QCloseEvent *event)
         }
     }
     m_closeConfirmed = true;
-    CloseSystem();
+    CloseSystem(m_host);
     event->accept();
 }

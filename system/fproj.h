@@ -39,7 +39,7 @@ public:
     // What the nodes show of their kind (images, texts), shared by all.
     struct NodeLook;
 
-    explicit FProj(QWidget *parent = nullptr);
+    explicit FProj(Host &host, QWidget *parent = nullptr);
     ~FProj() override;
 
     // The open system window, or nullptr.
@@ -111,6 +111,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Host &m_host;
     // A member node with its four view nodes, not yet in the tree.
     QTreeWidgetItem *makeMemberNodes(const QString &name, int16_t index) const;
     void setMemberButtonsEnabled(bool enabled);

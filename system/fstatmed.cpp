@@ -7,9 +7,9 @@
 
 #include <QPushButton>
 
-FStatMed::FStatMed(QWidget *parent)
+FStatMed::FStatMed(Host &host, QWidget *parent)
     : QWidget(parent)
-    , m_panel(this, DesignLayout)
+    , m_panel(this, host, DesignLayout)
 {
     setObjectName(QStringLiteral("FStatMed"));
     setWindowTitle(tr("Statistiche di sistema"));

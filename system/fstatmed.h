@@ -15,7 +15,7 @@ class FStatMed : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FStatMed(QWidget *parent = nullptr);
+    explicit FStatMed(Host &host, QWidget *parent = nullptr);
 
     void Aggiorna();
 

@@ -33,26 +33,23 @@ std::array<QString, 3> SystemStatusTexts(const BiorhythmState &s)
             QObject::tr("Data in esame per il calcolo: ") + shortDate(s.CalcDate)};
 }
 
-void CloseSystem()
+void CloseSystem(Host &host)
 {
     BiorhythmState &s = bio();
-    Host *host = Host::instance();
     s.SystemFilePath.clear();
     if (FProj *window = FProj::current())
         window->closeWithoutQuestions();
-    if (!s.PersonName.isEmpty() && host)
-        host->CloseBiorhythm();
+    if (!s.PersonName.isEmpty())
+        host.CloseBiorhythm();
     // The options hub and the option dialogs it opened act on the system;
     // with the system gone the hub would open a graph for nobody and the
     // dialogs would write into whatever comes next. They close with it,
     // also when no member was ever loaded.
-    if (host)
-        ChildWindow::close(host->sharedWindow(Host::Shared::OptionsHub, false));
+    ChildWindow::close(host.sharedWindow(Host::Shared::OptionsHub, false));
     ChildWindow::close(FOpt::graphOptions());
     ChildWindow::close(FOpt::weekOptions());
     // The day-finder lists the system's members and moves its date.
-    if (host)
-        ChildWindow::close(host->sharedWindow(Host::Shared::Finder, false));
+    ChildWindow::close(host.sharedWindow(Host::Shared::Finder, false));
     s.SystemCount = 0;
     s.SystemEntries.clear();
     // Nothing is open any more, so nothing is unsaved: the next system or

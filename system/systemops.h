@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+class Host;
 class QWidget;
 
 // The operations on the open system that the system window and the main
@@ -28,8 +29,9 @@ std::array<QString, 3> SystemStatusTexts(const BiorhythmState &state);
 // Ends system mode: forgets the file path, closes the system window without
 // questions, closes a current biorhythm and empties the system; the main
 // window's panels empty and its biorhythm commands come back as the state
-// owner signals the system closed.
-void CloseSystem();
+// owner signals the system closed. The frame closes the biorhythm and the
+// windows that act on the system.
+void CloseSystem(Host &host);
 
 // What a save command came to.
 enum class SystemSaveOutcome { Saved, Cancelled, Failed };

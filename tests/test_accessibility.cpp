@@ -162,7 +162,7 @@ void TestAccessibility::cleanup()
 
 FProj *TestAccessibility::openSystemWith(const QList<std::pair<QString, DaySerial>> &members)
 {
-    auto *w = new FProj;
+    auto *w = new FProj(*m_env->mainWindow());
     m_env->mainWindow()->addChild(w, true);
     w->show();
     for (const auto &[name, birth] : members) {
@@ -349,7 +349,7 @@ void TestAccessibility::systemPicturesTellTheirValues()
     auto *graph = new FGrphMed;
     m_env->mainWindow()->addChild(graph, false);
     graph->show();
-    auto *stat = new FStatMed;
+    auto *stat = new FStatMed(*m_env->mainWindow());
     m_env->mainWindow()->addChild(stat, false);
     stat->show();
     QVERIFY(graph->drawn());
@@ -440,7 +440,7 @@ void TestAccessibility::everyControlOfTheSystemWindowsHasAName()
     FProj *system = openSystemWith({{QStringLiteral("Anna"), serial(1981, 12, 25)},
                                     {QStringLiteral("Bruno"), serial(1975, 6, 5)}});
     QList<QPointer<QWidget>> windows{m_env->mainWindow(), system};
-    for (QWidget *w : std::initializer_list<QWidget *>{new FComp, new FGrphMed, new FStatMed, new FPrevMed}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{new FComp, new FGrphMed, new FStatMed(*m_env->mainWindow()), new FPrevMed}) {
         m_env->mainWindow()->addChild(w, false);
         w->show();
         windows << w;

@@ -279,7 +279,7 @@ void TestBeyond::finderFollowsTheMembers()
     QVERIFY(m_env->helpRequests().constFirst().contains(QStringLiteral("Sistemi.html")));
 
     QPointer<FTrova> open = finder;
-    CloseSystem();
+    CloseSystem(*m_env->mainWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ChildWindow::isOpen(open));
     QVERIFY(!item->isEnabled());
@@ -462,7 +462,7 @@ void TestBeyond::finderMovesTheDateAsTheSystemWindowDoes()
     QCOMPARE(m_env->prompts().shown()[0].title, own.title);
 
     // While an export holds the system, the date stays.
-    Host::setSystemControlsEnabled(w, false);
+    m_env->mainWindow()->setSystemControlsEnabled(w, false);
     m_env->prompts().clear();
     finder->ListGiorni->setCurrentItem(finder->ListGiorni->topLevelItem(0));
     finder->CmdSposta->click();
@@ -470,7 +470,7 @@ void TestBeyond::finderMovesTheDateAsTheSystemWindowDoes()
     QCOMPARE(m_env->prompts().texts(),
              QStringList{QStringLiteral(
                  "Durante l'esportazione o la stampa non è possibile cambiare la data di calcolo del sistema.")});
-    Host::setSystemControlsEnabled(w, true);
+    m_env->mainWindow()->setSystemControlsEnabled(w, true);
 }
 
 void TestBeyond::screenshots()

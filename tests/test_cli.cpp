@@ -13,6 +13,7 @@
 #include "output/icalendar.h"
 #include "platform/osservices.h"
 #include "shell/mdiform1.h"
+#include "tests/fakehost.h"
 #include "tests/testsupport.h"
 #include "system/fcomp.h"
 #include "system/fprevmed.h"
@@ -311,7 +312,8 @@ void TestCli::statoAgainstWindow()
     const QString path = m_env->path(QStringLiteral("prova.bio"));
     QVERIFY(SaveBioFile(path));
 
-    FStat stat;
+    FakeHost host;
+    FStat stat(host);
     const QJsonObject s = runCli({QStringLiteral("stato"), path, QStringLiteral("--json")}).json();
     const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
     for (int k = 0; k < 4; ++k)
@@ -503,7 +505,8 @@ void TestCli::systemAgainstWindows()
     const QJsonObject j = runCli({QStringLiteral("sistema"), path, QStringLiteral("--json")}).json();
     const QString text = runCli({QStringLiteral("sistema"), path}).out;
 
-    FStatMed stat;
+    FakeHost host;
+    FStatMed stat(host);
     const QJsonObject stats = j[QStringLiteral("statistiche")].toObject();
     const char *keys[] = {"fisico", "emotivo", "intellettivo", "media"};
     for (int k = 0; k < 4; ++k) {

@@ -173,7 +173,7 @@ private slots:
             // Something unsaved, so closing and exiting ask first.
             bio().BioModified = true;
             if (state == QLatin1String("locked"))
-                Host::setSystemControlsEnabled(FProj::current(), false);
+                frame->setSystemControlsEnabled(FProj::current(), false);
         }
 
         QStringList ran;
@@ -374,9 +374,9 @@ private slots:
         frame->mnuNuovoSistema_Click();
         QVERIFY(!bioMenu->menuAction()->isEnabled());
         QVERIFY(frame->recentMenu(true)->menuAction()->isEnabled());
-        Host::setSystemControlsEnabled(FProj::current(), false);
+        frame->setSystemControlsEnabled(FProj::current(), false);
         QVERIFY(!systemMenu->menuAction()->isEnabled());
-        Host::setSystemControlsEnabled(FProj::current(), true);
+        frame->setSystemControlsEnabled(FProj::current(), true);
         QVERIFY(systemMenu->menuAction()->isEnabled());
     }
 
@@ -449,7 +449,7 @@ private slots:
         else if (before == QLatin1String("system") || before == QLatin1String("locked"))
             frame->mnuNuovoSistema_Click();
         if (before == QLatin1String("locked"))
-            Host::setSystemControlsEnabled(FProj::current(), false);
+            frame->setSystemControlsEnabled(FProj::current(), false);
         for (const QString &a : answers)
             a == QLatin1String("yes") ? env->prompts().answerYes() : env->prompts().answerNo();
         QStringList paths;

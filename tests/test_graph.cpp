@@ -233,7 +233,7 @@ void TestGraph::cleanup()
 
 FGrph *TestGraph::openGraph()
 {
-    auto *w = new FGrph;
+    auto *w = new FGrph(*m_env->mainWindow());
     m_env->mainWindow()->addChild(w);
     w->setWindowTitle(QStringLiteral("Grafico di ") + bio().PersonName);
     w->show();
@@ -465,7 +465,7 @@ void TestGraph::smallWindowAndShortSpan()
 void TestGraph::hiddenWindowSizedForExport()
 {
     // The export sizes the frame of a window that was never shown, then redraws.
-    auto *w = new FGrph;
+    auto *w = new FGrph(*m_env->mainWindow());
     QMdiSubWindow *frame = m_env->mainWindow()->addChild(w);
     const QSize decoration = frame->size() - w->size();
     ChildWindow::moveOuter(w, QPoint(0, 0));

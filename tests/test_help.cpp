@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "shell/windowtable.h"
 #include "system/fstatmed.h"
+#include "tests/fakehost.h"
 #include "tests/testsupport.h"
 #include "views/fstat.h"
 
@@ -188,8 +189,8 @@ private slots:
         HelpViewer::instance()->close();
     }
 
-    // A window tested on its own, without a frame, still opens its own topic
-    // with its "?".
+    // A window tested on its own, around the fake frame (which knows no
+    // topics), still opens its own topic with its "?".
     void aWindowWithoutAFrameAsksForItsTopic_data()
     {
         QTest::addColumn<QString>("window");
@@ -202,12 +203,12 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, request);
-        QVERIFY(!Host::instance());
+        FakeHost host;
         std::unique_ptr<QWidget> w;
         if (window == QLatin1String("FStat"))
-            w = std::make_unique<FStat>();
+            w = std::make_unique<FStat>(host);
         else
-            w = std::make_unique<FStatMed>();
+            w = std::make_unique<FStatMed>(host);
         w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         QCOMPARE(env->helpRequests(), QStringList{request});
     }

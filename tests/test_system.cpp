@@ -186,7 +186,7 @@ void TestSystem::cleanup()
 
 FProj *TestSystem::openSystem()
 {
-    auto *w = new FProj;
+    auto *w = new FProj(*m_env->mainWindow());
     m_env->mainWindow()->addChild(w, true);
     w->show();
     return w;
@@ -476,7 +476,7 @@ void TestSystem::viewNodesOpenMemberWindows()
     const int32_t annaStart = DayCount(serial(1981, 12, 25), serial(2024, 3, 15) - 20);
     QCOMPARE(bio().StartDayNumber, annaStart);
     {
-        FGrphSet annasWeek; // built straight from Anna's day count
+        FGrphSet annasWeek(*m_env->mainWindow()); // built straight from Anna's day count
         QCOMPARE(weeks[0]->weekDayCount(), annasWeek.weekDayCount());
         QCOMPARE(weeks[0]->weekStart(), annasWeek.weekStart());
     }
@@ -1369,10 +1369,10 @@ void TestSystem::statOneMemberAgainstSingle()
             sys->Command7_Click();
         }
         add(sys, QStringLiteral("Uno"), birth);
-        FStatMed med;
+        FStatMed med(*m_env->mainWindow());
         QCOMPARE(med.windowTitle(), QStringLiteral("Statistiche di sistema"));
         bio().StartDayNumber = DayCount(birth, bio().CalcDate - bio().GraphSpan);
-        FStat single;
+        FStat single(*m_env->mainWindow());
         QCOMPARE(statTexts(&med), statTexts(&single));
         for (int i = 1; i <= 4; ++i) {
             QCOMPARE(med.barTwips(i).top, single.barTwips(i).top);
@@ -1392,7 +1392,7 @@ void TestSystem::statOppositeValuesCancel()
     const DaySerial calc = bio().CalcDate;
     add(sys, QStringLiteral("A"), calc - 1);
     add(sys, QStringLiteral("B"), calc - 22);
-    FStatMed w;
+    FStatMed w(*m_env->mainWindow());
     QCOMPARE(statTexts(&w)[0], QStringLiteral("0"));
     QVERIFY(std::abs(w.shown().today[0]) < 1e-12);
     QVERIFY(w.barTwips(1).height < 1e-9);
@@ -1531,7 +1531,7 @@ void TestSystem::graphWithoutMembersAndTooLow()
         QCOMPARE(countColour(img, c), 0);
     QVERIFY(countColour(img, qRgb(0, 0, 0)) > 0);
     // The system closed as well: still no failure.
-    CloseSystem();
+    CloseSystem(*m_env->mainWindow());
     ChildWindow::setOuterSize(w, ChildWindow::outerSize(w) + QSize(5, 5));
     QVERIFY(ChildWindow::isOpen(w));
     // Too low for a positive amplitude: nothing drawn.
@@ -1720,7 +1720,7 @@ void TestSystem::helpAndClose()
         flushDeletes();
         QVERIFY(!guard);
     };
-    helpOf(new FStatMed, "Ondara.qch::/2stato.html");
+    helpOf(new FStatMed(*m_env->mainWindow()), "Ondara.qch::/2stato.html");
     helpOf(new FPrevMed, "Ondara.qch::/2prev.html");
 }
 
@@ -1893,7 +1893,7 @@ void TestSystem::systemFromTheCommandLine()
     // Yes moves the date to today and marks the system modified.
     m_env->prompts().clear();
     m_env->prompts().answerYes();
-    CloseSystem();
+    CloseSystem(*m_env->mainWindow());
     QVERIFY(main->OpenSystemFile(path));
     QCOMPARE(bio().CalcDate, serial(2024, 3, 15));
     QVERIFY(bio().BioModified);

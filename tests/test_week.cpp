@@ -142,7 +142,7 @@ void TestWeek::cleanup()
 
 FGrphSet *TestWeek::openChart(const QString &caption)
 {
-    auto *w = new FGrphSet;
+    auto *w = new FGrphSet(*m_env->mainWindow());
     m_env->mainWindow()->addChild(w);
     w->setWindowTitle(caption);
     w->show();
@@ -400,7 +400,7 @@ void TestWeek::helpButtons()
 
 void TestWeek::hubWithoutSystemUsesTheSharedChart()
 {
-    auto *hub = new FOpt;
+    auto *hub = new FOpt(*m_env->mainWindow());
     m_env->mainWindow()->addChild(hub, true);
     hub->show();
     QCOMPARE(hub->windowTitle(), QStringLiteral("Opzioni"));
@@ -434,7 +434,7 @@ void TestWeek::hubWithSystemOwnsItsDialogs()
 {
     bio().SystemOpen = true;
     auto openHub = [&] {
-        auto *hub = new FOpt;
+        auto *hub = new FOpt(*m_env->mainWindow());
         m_env->mainWindow()->addChild(hub, true);
         hub->show();
         return hub;

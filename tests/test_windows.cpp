@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -76,6 +77,7 @@ QImage listImage(int n)
 class StatProbe : public FStat
 {
 public:
+    using FStat::FStat;
     using FStat::showValues;
 };
 
@@ -129,7 +131,11 @@ private:
     template<typename T>
     T *open(bool fixedSize = true)
     {
-        auto *w = new T;
+        T *w = nullptr;
+        if constexpr (std::is_constructible_v<T, Host &>)
+            w = new T(*m_env->mainWindow());
+        else
+            w = new T;
         m_env->mainWindow()->addChild(w, fixedSize);
         w->show();
         return w;
@@ -602,7 +608,7 @@ void TestWindows::fastStartStoresTheBox()
     // The box shows the stored setting, not the value read at start-up.
     Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), setting);
     bio().FastStartSetting = QStringLiteral("TRUE");
-    QPointer<FFastStart> w = new FFastStart;
+    QPointer<FFastStart> w = new FFastStart(*m_env->mainWindow());
     QCOMPARE(w->windowTitle(), QStringLiteral("Ondara Procedure guidate"));
     QCOMPARE(w->parentWidget(), static_cast<QWidget *>(m_env->mainWindow()));
     w->show();
@@ -674,7 +680,7 @@ void TestWindows::fastStartChoices()
     Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("TRUE"));
 
     // The compatibility frame is there but does nothing.
-    QPointer<FFastStart> w = new FFastStart;
+    QPointer<FFastStart> w = new FFastStart(*m_env->mainWindow());
     w->show();
     QVERIFY(!child<QWidget>(w, QStringLiteral("Frame3"))->isEnabled());
     clickOn(child<QWidget>(w, QStringLiteral("Label3")));
@@ -684,7 +690,7 @@ void TestWindows::fastStartChoices()
 
     // Any part of the first frame starts a new biorhythm: the input dialog.
     for (const char *name : {"Frame1", "Image1_0", "Image1_3", "Label1"}) {
-        QPointer<FFastStart> fast = new FFastStart;
+        QPointer<FFastStart> fast = new FFastStart(*m_env->mainWindow());
         fast->show();
         clickOn(child<QWidget>(fast, QString::fromLatin1(name)));
         QCoreApplication::sendPostedEvents();
@@ -701,7 +707,7 @@ void TestWindows::fastStartChoices()
     for (const char *name : {"Frame2", "Image2_0", "Label2"}) {
         m_env->prompts().clear();
         m_env->prompts().answerNo();
-        QPointer<FFastStart> fast = new FFastStart;
+        QPointer<FFastStart> fast = new FFastStart(*m_env->mainWindow());
         fast->show();
         clickOn(child<QWidget>(fast, QString::fromLatin1(name)));
         QCoreApplication::sendPostedEvents();
@@ -741,7 +747,7 @@ void TestWindows::fastStartSurvivesAQuestion()
     auto scripted = std::make_unique<DeactivatingPrompts>();
     scripted->answerYes().answerNo();
     setPrompts(std::move(scripted));
-    QPointer<FFastStart> fast = new FFastStart;
+    QPointer<FFastStart> fast = new FFastStart(*m_env->mainWindow());
     fast->show();
     QTest::mouseClick(child<QWidget>(fast, QStringLiteral("Label1")), Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::sendPostedEvents();
@@ -755,7 +761,7 @@ void TestWindows::fastStartCentred()
 {
     MDIForm1 *main = m_env->mainWindow();
     main->setGeometry(100, 80, 1000, 760);
-    auto *w = new FFastStart;
+    auto *w = new FFastStart(*m_env->mainWindow());
     w->show();
     QCOMPARE(w->size(), QSize(Twips::toPixelsX(8085), Twips::toPixelsY(6015)));
     const QPoint offset = w->frameGeometry().center() - main->frameGeometry().center();

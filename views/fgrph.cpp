@@ -75,8 +75,9 @@ QString checkHelp(int index)
 
 } // namespace
 
-FGrph::FGrph(QWidget *parent)
+FGrph::FGrph(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FGrph"));
     QPalette pal = palette();
@@ -329,7 +330,7 @@ void FGrph::SetOptions()
     dialog->SetOptVal(daysAround, m_localIndexPosition, m_localColors.data());
     connect(dialog, &FGrOpt::Fatto, this, &FGrph::Opt_Fatto);
     m_opt = dialog;
-    Host::showDialog(dialog);
+    m_host.showDialog(dialog);
 }
 
 void FGrph::Aggiorna()
@@ -532,15 +533,15 @@ void FGrph::Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, in
     if (captions.isEmpty())
         return;
     ChildWindow::bringToFront(this);
-    Host *main = Host::instance();
-    if (!main || !main->popUpMenu())
+    QMenu *popUp = m_host.popUpMenu();
+    if (!popUp)
         return;
     const char *const items[] = {"mnuPopGiorno", "mnuPopFis", "mnuPopEm", "mnuPopInt", "mnuPopMed"};
     for (int i = 0; i < 5; ++i) {
-        if (QAction *item = main->menuItem(QString::fromLatin1(items[i])))
+        if (QAction *item = m_host.menuItem(QString::fromLatin1(items[i])))
             item->setText(captions[i]);
     }
-    main->popUpMenu()->popup(Picture1->mapToGlobal(QPoint(x, y)));
+    popUp->popup(Picture1->mapToGlobal(QPoint(x, y)));
 }
 
 void FGrph::Check_Click(int index, bool checked)

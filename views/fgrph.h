@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class PictureBox;
 class FGrOpt;
+class Host;
 class CurveView;
 
 // The graph window: the three cycles and their mean around the calculation date.
@@ -34,7 +35,7 @@ public:
     // x = L + i * S, a value v at y = M - A * v.
     using Geometry = CurveGeometry;
 
-    explicit FGrph(QWidget *parent = nullptr);
+    explicit FGrph(Host &host, QWidget *parent = nullptr);
     ~FGrph() override;
 
     void SetCuEncI(bool on);
@@ -101,6 +102,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    Host &m_host;
     void Picture1_Resize();
     void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Check_Click(int index, bool checked);

@@ -25,8 +25,9 @@ constexpr int MinimumClientWidth = 6375;
 constexpr int MinimumClientHeight = 3900;
 } // namespace
 
-FGrphSet::FGrphSet(QWidget *parent)
+FGrphSet::FGrphSet(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FGrphSet"));
     setWindowTitle(tr("Grafico settimanale"));
@@ -137,7 +138,7 @@ void FGrphSet::SetOptions()
     dialog->setWindowTitle(tr("Opzioni per il ") + windowTitle());
     dialog->SetOptVal(m_chartColors);
     connect(dialog, &FGrSetOpt::Fatto, this, &FGrphSet::Opt_Fatto);
-    Host::showDialog(dialog);
+    m_host.showDialog(dialog);
 }
 
 void FGrphSet::Opt_Fatto(const std::array<StoredColor, 4> &colors)

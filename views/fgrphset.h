@@ -12,6 +12,7 @@
 
 class PictureBox;
 class FGrSetOpt;
+class Host;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -24,7 +25,7 @@ class FGrphSet : public QWidget, public OptionsOwner
 {
     Q_OBJECT
 public:
-    explicit FGrphSet(QWidget *parent = nullptr);
+    explicit FGrphSet(Host &host, QWidget *parent = nullptr);
     ~FGrphSet() override;
 
     void SetOptions() override;
@@ -57,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Host &m_host;
     void drawPicture(int n);
     void paintLegend();
 

@@ -53,11 +53,10 @@ void showShared(QWidget *window)
 // system open the hub keeps one dialog of each kind, filled from the global
 // options, whose confirmation `apply` writes back.
 template<typename View, typename Dialog, typename Apply, typename Fill>
-void openOptions(Host::Shared view, QPointer<Dialog> &slot, Apply apply, Fill fill)
+void openOptions(Host &host, Host::Shared view, QPointer<Dialog> &slot, Apply apply, Fill fill)
 {
     if (!bio().SystemOpen) {
-        if (Host *main = Host::instance()) {
-            View *window = main->shared<View>(view);
+        if (View *window = host.shared<View>(view)) {
             showShared(window);
             window->SetOptions();
         }
@@ -73,13 +72,14 @@ void openOptions(Host::Shared view, QPointer<Dialog> &slot, Apply apply, Fill fi
     fill(dialog);
     // The dialog itself is the context: the hub may be gone when it is confirmed.
     QObject::connect(dialog, &Dialog::Fatto, dialog, apply);
-    Host::showDialog(dialog);
+    host.showDialog(dialog);
 }
 
 } // namespace
 
-FOpt::FOpt(QWidget *parent)
+FOpt::FOpt(Host &host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("FOpt"));
     setWindowTitle(tr("Opzioni"));
@@ -112,7 +112,7 @@ FGrSetOpt *FOpt::weekOptions()
 
 void FOpt::Command1_Click()
 {
-    openOptions<FGrph>(Host::Shared::Graph, s_gopt, &applyGraphOptions, [](FGrOpt *dialog) {
+    openOptions<FGrph>(m_host, Host::Shared::Graph, s_gopt, &applyGraphOptions, [](FGrOpt *dialog) {
         const BiorhythmState &state = bio();
         dialog->SetOptVal(state.DaysAround, state.IndexPosition, state.CurveColors.data());
     });
@@ -120,7 +120,7 @@ void FOpt::Command1_Click()
 
 void FOpt::Command2_Click()
 {
-    openOptions<FGrphSet>(Host::Shared::Week, s_sopt, &applyWeekColors,
+    openOptions<FGrphSet>(m_host, Host::Shared::Week, s_sopt, &applyWeekColors,
                           [](FGrSetOpt *dialog) { dialog->SetOptVal(bio().WeekColors); });
 }
 

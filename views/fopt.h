@@ -7,6 +7,7 @@
 #include <array>
 
 class FGrOpt;
+class Host;
 class FGrSetOpt;
 class QPushButton;
 
@@ -23,7 +24,7 @@ class FOpt : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FOpt(QWidget *parent = nullptr);
+    explicit FOpt(Host &host, QWidget *parent = nullptr);
 
     void Command1_Click();
     void Command2_Click();
@@ -37,4 +38,7 @@ public:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
+
+private:
+    Host &m_host;
 };

@@ -7,9 +7,9 @@
 
 #include <QPushButton>
 
-FStat::FStat(QWidget *parent)
+FStat::FStat(Host &host, QWidget *parent)
     : QWidget(parent)
-    , m_panel(this, DesignLayout)
+    , m_panel(this, host, DesignLayout)
 {
     setObjectName(QStringLiteral("FStat"));
     setWindowTitle(tr("Stato Odierno"));

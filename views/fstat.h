@@ -15,7 +15,7 @@ class FStat : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FStat(QWidget *parent = nullptr);
+    explicit FStat(Host &host, QWidget *parent = nullptr);
 
     void Aggiorna();
 

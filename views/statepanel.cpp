@@ -54,7 +54,8 @@ private:
 
 } // namespace
 
-StatePanel::StatePanel(QWidget *window, const Layout &layout)
+StatePanel::StatePanel(QWidget *window, const Host &host, const Layout &layout)
+    : m_host(host)
 {
     window->setFont(Twips::layoutFont());
 
@@ -115,7 +116,6 @@ StatePanel::BarTwips StatePanel::barFor(double value)
 
 void StatePanel::showValues(const DayState &state)
 {
-    const Host *main = Host::instance();
     for (int k = 0; k < 4; ++k) {
         // The values are already ten times the cycle value: only rounding is left.
         m_texts[k]->setText(QString::number(RoundHalfEven(state.today[k])));
@@ -129,7 +129,6 @@ void StatePanel::showValues(const DayState &state)
         Describe::set(m_shapes[k], Describe::barName(k), Describe::stateValue(state, k));
         Describe::set(m_arrows[k], Describe::arrowName(k), Describe::trend(state, k));
 
-        if (main)
-            m_arrows[k]->setPixmap(main->listImage(state.rising(k) ? 1 : 2));
+        m_arrows[k]->setPixmap(m_host.listImage(state.rising(k) ? 1 : 2));
     }
 }

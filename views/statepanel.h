@@ -7,6 +7,7 @@
 
 #include <array>
 
+class Host;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,7 +40,7 @@ public:
     };
 
     // Builds the controls on the window and gives it its fixed client size.
-    StatePanel(QWidget *window, const Layout &layout);
+    StatePanel(QWidget *window, const Host &host, const Layout &layout);
 
     // The bar of a value (ten times a cycle value, unrounded): it stands on
     // the zero line when the value is 0 or more and hangs below it otherwise,
@@ -57,6 +58,7 @@ public:
     QPushButton *Command2 = nullptr;
 
 private:
+    const Host &m_host; // the image list of the arrows
     std::array<BarTwips, 4> m_bars{};
     std::array<QLineEdit *, 4> m_texts{}; // Text2 ... Text5
     std::array<QWidget *, 4> m_shapes{};  // Shape1(1) ... Shape1(4)
