@@ -20,6 +20,7 @@
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 
 #include <array>
@@ -184,6 +185,31 @@ DaySerial dateOption(const Invocation &inv, const QString &name, DaySerial fallb
 [[noreturn]] void refusePastCalendar(const Invocation &inv, const QString &option, const QString &message)
 {
     throw Failure{inv.options.contains(option) ? int(ExitUsage) : int(ExitBadFile), message};
+}
+
+// The dates of the text and CSV output in the language of the texts: the
+// translation names the locale of its dates, and "it_IT" keeps the
+// program's own Italian forms. The short form 25/12/1981 is the same in
+// every language, as are the dates the options take.
+QString textLocaleName()
+{
+    return OndaraCli::tr("it_IT", "the locale of the dates in the text output");
+}
+
+QString textLongDate(DaySerial serial)
+{
+    const QString name = textLocaleName();
+    if (name == QLatin1String("it_IT"))
+        return longDate(serial);
+    return QLocale(name).toString(dateFromSerial(serial), QStringLiteral("dddd d MMMM yyyy"));
+}
+
+QString textWeekday(int weekday)
+{
+    const QString name = textLocaleName();
+    if (name == QLatin1String("it_IT"))
+        return weekdayAbbreviation(weekday);
+    return QLocale(name).dayName(weekday, QLocale::ShortFormat);
 }
 
 QString isoDate(DaySerial serial)
@@ -400,7 +426,7 @@ void runPrevisioni(const Invocation &inv, Output &out)
         Table text({QString(), OndaraCli::tr("Tra giorni:"), OndaraCli::tr("In data:")}, {false, true, false});
         for (const auto &r : rows) {
             if (r.days)
-                text.addRow({OndaraCli::tr(r.label), QString::number(*r.days), longDate(date + *r.days)});
+                text.addRow({OndaraCli::tr(r.label), QString::number(*r.days), textLongDate(date + *r.days)});
             else
                 text.addRow({OndaraCli::tr(r.label), OndaraCli::tr("Mai"), OndaraCli::tr("Mai")});
         }
@@ -484,13 +510,13 @@ void runSettimana(const Invocation &inv, Output &out)
             case Format::Text: {
                 QString dayName;
                 if (h == 0)
-                    dayName = weekdayAbbreviation(i + 1) + QLatin1Char(' ') + shortDate(day)
+                    dayName = textWeekday(i + 1) + QLatin1Char(' ') + shortDate(day)
                               + (day == date ? QStringLiteral(" *") : QString());
                 text.addRow(QStringList{dayName, halfName} + classes);
                 break;
             }
             case Format::Csv:
-                table.addRow(QStringList{shortDate(day), weekdayAbbreviation(i + 1), halfName} + classes);
+                table.addRow(QStringList{shortDate(day), textWeekday(i + 1), halfName} + classes);
                 break;
             }
         }
@@ -502,7 +528,7 @@ void runSettimana(const Invocation &inv, Output &out)
         out << OndaraCli::tr("Stato settimanale di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
                    + personHeader(s, date)
                    + OndaraCli::tr("Settimana: da %1 a %2 (* la data di calcolo)")
-                         .arg(longDate(weekStart), longDate(weekStart + 6))
+                         .arg(textLongDate(weekStart), textLongDate(weekStart + 6))
                    + QLatin1String("\n\n") + text.text();
         break;
     case Format::Json: {
@@ -823,7 +849,7 @@ void runCerca(const Invocation &inv, Output &out)
     for (size_t c = 0; c < widths.size(); ++c)
         widths[c] = header.at(qsizetype(c)).size();
     widths[0] = std::max(widths[0], QString::number(found).size());
-    widths[1] = std::max<qsizetype>(widths[1], weekdayAbbreviation(1).size() + 11);
+    widths[1] = std::max<qsizetype>(widths[1], textWeekday(1).size() + 11);
     widths[2] = std::max<qsizetype>(widths[2], 6); // "-10,00"
     for (const QString &name : memberNames)
         widths[3] = std::max(widths[3], visible(name).size());
@@ -850,7 +876,7 @@ void runCerca(const Invocation &inv, Output &out)
             QStringList cells;
             if (m == 0)
                 cells << QString::number(rank)
-                      << weekdayAbbreviation(weekdayMondayFirst(d.day)) + QLatin1Char(' ') + shortDate(d.day)
+                      << textWeekday(weekdayMondayFirst(d.day)) + QLatin1Char(' ') + shortDate(d.day)
                       << meanText(d.mean);
             else
                 cells << QString() << QString() << QString();
@@ -959,10 +985,18 @@ void runImporta(const Invocation &inv, Output &out)
     }
 }
 
+// The kinds of critical day, as the calendar names them.
+const char *const KindNames[] = {
+    QT_TRANSLATE_NOOP("OndaraCli", "semplice"),
+    QT_TRANSLATE_NOOP("OndaraCli", "doppio"),
+    QT_TRANSLATE_NOOP("OndaraCli", "triplo"),
+};
+
 // The words of a critical day's cells, made once for the whole period.
 struct CriticalWords
 {
-    std::array<QString, 3> kinds;          // by count - 1
+    std::array<QString, 3> kinds;          // by count - 1, for the JSON
+    std::array<QString, 3> kindTexts;      // the same in the language of the texts
     std::array<QString, 4> crossings;      // by 2 * rising + secondHalf
     std::array<QString, 7> weekdays;       // Monday first
 
@@ -972,15 +1006,17 @@ struct CriticalWords
             CriticalDay d;
             d.count = n;
             kinds[size_t(n - 1)] = criticalDayKind(d);
+            kindTexts[size_t(n - 1)] = OndaraCli::tr(KindNames[n - 1]);
         }
         for (int i = 0; i < 4; ++i)
             crossings[size_t(i)] = (i & 2) ? ((i & 1) ? OndaraCli::tr("sale (2ª metà)") : OndaraCli::tr("sale (1ª metà)"))
                                            : ((i & 1) ? OndaraCli::tr("scende (2ª metà)") : OndaraCli::tr("scende (1ª metà)"));
         for (int i = 0; i < 7; ++i)
-            weekdays[size_t(i)] = weekdayAbbreviation(i + 1);
+            weekdays[size_t(i)] = textWeekday(i + 1);
     }
 
     const QString &kind(const CriticalDay &d) const { return kinds[size_t(d.count - 1)]; }
+    const QString &kindText(const CriticalDay &d) const { return kindTexts[size_t(d.count - 1)]; }
     const QString &crossing(const CycleCrossing &c) const
     {
         return crossings[size_t((c.rising ? 2 : 0) + (c.secondHalf ? 1 : 0))];
@@ -1035,7 +1071,7 @@ void writeCriticalCsv(Output &out, const BiorhythmState &s, int32_t first, int32
         std::array<QString, 3> cells;
         for (int i = 0; i < day.count; ++i)
             cells[size_t(day.crossings[size_t(i)].cycle)] = words.crossing(day.crossings[size_t(i)]);
-        out << csvLine({shortDate(s.BirthDate + day.dayCount), QString::number(day.dayCount), words.kind(day),
+        out << csvLine({shortDate(s.BirthDate + day.dayCount), QString::number(day.dayCount), words.kindText(day),
                         cells[0], cells[1], cells[2]});
     }
 }
@@ -1061,7 +1097,7 @@ void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, Day
             const DaySerial date = s.BirthDate + day.dayCount;
             widths[0] = std::max(widths[0], words.weekdays[size_t(weekdayMondayFirst(date) - 1)].size() + 11);
             widths[1] = std::max(widths[1], QString::number(day.dayCount).size());
-            widths[2] = std::max(widths[2], words.kind(day).size());
+            widths[2] = std::max(widths[2], words.kindText(day).size());
             for (int i = 0; i < day.count; ++i) {
                 const CycleCrossing &c = day.crossings[size_t(i)];
                 widths[size_t(3 + c.cycle)] = std::max(widths[size_t(3 + c.cycle)], words.crossing(c).size());
@@ -1102,7 +1138,7 @@ void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, Day
         std::array<QString, 6> cells;
         cells[0] = words.weekdays[size_t(weekdayMondayFirst(date) - 1)] + QLatin1Char(' ') + shortDate(date);
         cells[1] = QString::number(day.dayCount);
-        cells[2] = words.kind(day);
+        cells[2] = words.kindText(day);
         for (int i = 0; i < day.count; ++i)
             cells[size_t(3 + day.crossings[size_t(i)].cycle)] = words.crossing(day.crossings[size_t(i)]);
         out << line(cells);

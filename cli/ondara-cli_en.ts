@@ -635,5 +635,22 @@ be written.
         <source>lingua non valida per --lingua: &quot;%1&quot; (it o en)</source>
         <translation>invalid language for --lingua: &quot;%1&quot; (it or en)</translation>
     </message>
+    <message>
+        <source>it_IT</source>
+        <comment>the locale of the dates in the text output</comment>
+        <translation>en_GB</translation>
+    </message>
+    <message>
+        <source>semplice</source>
+        <translation>single</translation>
+    </message>
+    <message>
+        <source>doppio</source>
+        <translation>double</translation>
+    </message>
+    <message>
+        <source>triplo</source>
+        <translation>triple</translation>
+    </message>
 </context>
 </TS>
