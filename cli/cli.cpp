@@ -20,6 +20,7 @@
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 
 #include <array>
@@ -30,10 +31,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The context of the companion's texts in the translation files.
+struct OndaraCli
 {
-    return QCoreApplication::translate("OndaraCli", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(OndaraCli)
+};
 
 const char *const HelpText = QT_TRANSLATE_NOOP(
     "OndaraCli",
@@ -97,6 +99,9 @@ const char *const HelpText = QT_TRANSLATE_NOOP(
     "  --json         risultato in JSON\n"
     "  --csv          risultato come tabella CSV (separatore ';'); non per sistema\n"
     "                 e importa\n"
+    "  --lingua LINGUA\n"
+    "                 la lingua dei testi: it (italiano, senza l'opzione né la\n"
+    "                 variabile ONDARA_LINGUA) o en (inglese); il JSON non cambia\n"
     "  -h, --help     questo aiuto\n"
     "\n"
     "Le date si scrivono come nella finestra di inserimento: 25/12/1981, 05-06-85,\n"
@@ -171,7 +176,7 @@ DaySerial dateOption(const Invocation &inv, const QString &name, DaySerial fallb
     const QString text = inv.options.value(name);
     const std::optional<DaySerial> date = readDate(text);
     if (!date)
-        throw Failure{ExitUsage, tr("data non valida per --%1: \"%2\"").arg(name, text)};
+        throw Failure{ExitUsage, OndaraCli::tr("data non valida per --%1: \"%2\"").arg(name, text)};
     return *date;
 }
 
@@ -180,6 +185,31 @@ DaySerial dateOption(const Invocation &inv, const QString &name, DaySerial fallb
 [[noreturn]] void refusePastCalendar(const Invocation &inv, const QString &option, const QString &message)
 {
     throw Failure{inv.options.contains(option) ? int(ExitUsage) : int(ExitBadFile), message};
+}
+
+// The dates of the text and CSV output in the language of the texts: the
+// translation names the locale of its dates, and "it_IT" keeps the
+// program's own Italian forms. The short form 25/12/1981 is the same in
+// every language, as are the dates the options take.
+QString textLocaleName()
+{
+    return OndaraCli::tr("it_IT", "the locale of the dates in the text output");
+}
+
+QString textLongDate(DaySerial serial)
+{
+    const QString name = textLocaleName();
+    if (name == QLatin1String("it_IT"))
+        return longDate(serial);
+    return QLocale(name).toString(dateFromSerial(serial), QStringLiteral("dddd d MMMM yyyy"));
+}
+
+QString textWeekday(int weekday)
+{
+    const QString name = textLocaleName();
+    if (name == QLatin1String("it_IT"))
+        return weekdayAbbreviation(weekday);
+    return QLocale(name).dayName(weekday, QLocale::ShortFormat);
 }
 
 QString isoDate(DaySerial serial)
@@ -191,16 +221,16 @@ QString describeRead(ReadResult result, const QString &path, bool system)
 {
     switch (result) {
     case ReadResult::CannotOpen:
-        return tr("impossibile leggere il file \"%1\"").arg(path);
+        return OndaraCli::tr("impossibile leggere il file \"%1\"").arg(path);
     case ReadResult::TooLarge:
-        return tr("il file \"%1\" è troppo grande per essere un file di Ondara").arg(path);
+        return OndaraCli::tr("il file \"%1\" è troppo grande per essere un file di Ondara").arg(path);
     case ReadResult::NotValid:
         break;
     case ReadResult::Ok:
         return {};
     }
-    return system ? tr("il file \"%1\" non contiene un sistema").arg(path)
-                  : tr("il file \"%1\" non contiene un bioritmo").arg(path);
+    return system ? OndaraCli::tr("il file \"%1\" non contiene un sistema").arg(path)
+                  : OndaraCli::tr("il file \"%1\" non contiene un bioritmo").arg(path);
 }
 
 // Reads a .bio into a state of its own, as the program reads it after a
@@ -224,7 +254,7 @@ BiorhythmState readSystem(const QString &path)
     if (r != ReadResult::Ok)
         throw Failure{ExitBadFile, describeRead(r, path, true)};
     if (state.SystemCount <= 0 || state.SystemEntries.empty())
-        throw Failure{ExitBadFile, tr("il sistema \"%1\" non contiene persone").arg(path)};
+        throw Failure{ExitBadFile, OndaraCli::tr("il sistema \"%1\" non contiene persone").arg(path)};
     state.SystemOpen = true;
     if (state.CalcDate == 0)
         state.CalcDate = serialFromDate(QDate::currentDate());
@@ -258,7 +288,7 @@ QString trend(const DayState &v, int k, bool words)
 {
     const bool up = v.rising(k);
     if (words)
-        return up ? tr("in salita") : tr("in discesa");
+        return up ? OndaraCli::tr("in salita") : OndaraCli::tr("in discesa");
     return up ? QStringLiteral("salita") : QStringLiteral("discesa");
 }
 
@@ -279,12 +309,12 @@ QJsonObject dayValuesJson(const DayState &v, Labels &keys = ValueKeys)
 void addDayValueRows(Table &t, const DayState &v, Labels &labels)
 {
     for (int k = 0; k < 4; ++k)
-        t.addRow({tr(labels[k]), QString::number(RoundHalfEven(v.today[size_t(k)])), trend(v, k, true)});
+        t.addRow({OndaraCli::tr(labels[k]), QString::number(RoundHalfEven(v.today[size_t(k)])), trend(v, k, true)});
 }
 
 Table dayValuesTable(const DayState &v)
 {
-    Table t({tr("Ciclo"), tr("Valore"), tr("Tendenza")}, {false, true, false});
+    Table t({OndaraCli::tr("Ciclo"), OndaraCli::tr("Valore"), OndaraCli::tr("Tendenza")}, {false, true, false});
     addDayValueRows(t, v, ValueLabels);
     return t;
 }
@@ -293,7 +323,7 @@ QString dayValuesText(const DayState &v, Labels &labels = ValueLabels)
 {
     std::vector<std::pair<QString, QString>> pairs;
     for (int k = 0; k < 4; ++k)
-        pairs.emplace_back(tr(labels[k]),
+        pairs.emplace_back(OndaraCli::tr(labels[k]),
                            QString::number(RoundHalfEven(v.today[size_t(k)])).rightJustified(3) + QLatin1String("  ")
                                + trend(v, k, true));
     return alignedPairs(pairs, false);
@@ -301,9 +331,9 @@ QString dayValuesText(const DayState &v, Labels &labels = ValueLabels)
 
 QString personHeader(const BiorhythmState &s, DaySerial calcDate)
 {
-    return alignedPairs({{tr("Nome:"), visible(s.PersonName)},
-                         {tr("Data di nascita:"), shortDate(s.BirthDate)},
-                         {tr("Data in esame per il calcolo:"), shortDate(calcDate)}},
+    return alignedPairs({{OndaraCli::tr("Nome:"), visible(s.PersonName)},
+                         {OndaraCli::tr("Data di nascita:"), shortDate(s.BirthDate)},
+                         {OndaraCli::tr("Data in esame per il calcolo:"), shortDate(calcDate)}},
                         false);
 }
 
@@ -348,7 +378,7 @@ void runStato(const Invocation &inv, Output &out)
                                                                : std::nullopt;
     switch (inv.format) {
     case Format::Text:
-        out << tr("Stato del giorno di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
+        out << OndaraCli::tr("Stato del giorno di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
                    + personHeader(s, date) + QLatin1Char('\n') + dayValuesText(v)
                    + (secondary ? QLatin1Char('\n') + dayValuesText(*secondary, SecondaryLabels) : QString());
         break;
@@ -393,14 +423,14 @@ void runPrevisioni(const Invocation &inv, Output &out)
     };
     switch (inv.format) {
     case Format::Text: {
-        Table text({QString(), tr("Tra giorni:"), tr("In data:")}, {false, true, false});
+        Table text({QString(), OndaraCli::tr("Tra giorni:"), OndaraCli::tr("In data:")}, {false, true, false});
         for (const auto &r : rows) {
             if (r.days)
-                text.addRow({tr(r.label), QString::number(*r.days), longDate(date + *r.days)});
+                text.addRow({OndaraCli::tr(r.label), QString::number(*r.days), textLongDate(date + *r.days)});
             else
-                text.addRow({tr(r.label), tr("Mai"), tr("Mai")});
+                text.addRow({OndaraCli::tr(r.label), OndaraCli::tr("Mai"), OndaraCli::tr("Mai")});
         }
-        out << tr("Previsioni di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n") + personHeader(s, date)
+        out << OndaraCli::tr("Previsioni di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n") + personHeader(s, date)
                    + QLatin1Char('\n') + text.text();
         break;
     }
@@ -416,12 +446,12 @@ void runPrevisioni(const Invocation &inv, Output &out)
         break;
     }
     case Format::Csv: {
-        Table table({tr("Previsione"), tr("Tra giorni"), tr("In data")});
+        Table table({OndaraCli::tr("Previsione"), OndaraCli::tr("Tra giorni"), OndaraCli::tr("In data")});
         for (const auto &r : rows) {
             if (r.days)
                 table.addRow({QString::fromLatin1(r.key), QString::number(*r.days), shortDate(date + *r.days)});
             else
-                table.addRow({QString::fromLatin1(r.key), tr("Mai"), tr("Mai")});
+                table.addRow({QString::fromLatin1(r.key), OndaraCli::tr("Mai"), OndaraCli::tr("Mai")});
         }
         out << table.csv();
         break;
@@ -438,14 +468,14 @@ void runSettimana(const Invocation &inv, Output &out)
     const DaySerial weekStart = date - (weekdayMondayFirst(date) - 1);
     if (weekStart + 6 > LastCalendarDay)
         refusePastCalendar(inv, QStringLiteral("data"),
-                           tr("la settimana del %1 finirebbe nell'anno 10000: l'ultimo giorno che una data può avere "
+                           OndaraCli::tr("la settimana del %1 finirebbe nell'anno 10000: l'ultimo giorno che una data può avere "
                               "è il 31/12/9999")
                                .arg(shortDate(date)));
     const CyclePhases monday(DayCount(s.BirthDate, weekStart));
     // Columns in the order of the windows' values: physical, emotional, intellectual, mean.
-    const QStringList cycleHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")};
-    Table text(QStringList{tr("Giorno"), tr("Metà")} + cycleHeaders);
-    Table table(QStringList{tr("Data"), tr("Giorno"), tr("Metà")} + cycleHeaders);
+    const QStringList cycleHeaders{OndaraCli::tr("Fisico"), OndaraCli::tr("Emotivo"), OndaraCli::tr("Intellettivo"), OndaraCli::tr("Media")};
+    Table text(QStringList{OndaraCli::tr("Giorno"), OndaraCli::tr("Metà")} + cycleHeaders);
+    Table table(QStringList{OndaraCli::tr("Data"), OndaraCli::tr("Giorno"), OndaraCli::tr("Metà")} + cycleHeaders);
     QJsonArray days;
     for (int i = 0; i < 7; ++i) {
         const DaySerial day = weekStart + i;
@@ -462,16 +492,17 @@ void runSettimana(const Invocation &inv, Output &out)
             QStringList classes;
             QJsonObject half;
             for (int k = 0; k < 4; ++k) {
-                const QString name = tr(ClassNames[DayClass(v[size_t(k)])]);
-                classes << name;
+                // The class in the JSON is the Italian word in every language.
+                const char *const name = ClassNames[DayClass(v[size_t(k)])];
+                classes << OndaraCli::tr(name);
                 if (inv.format == Format::Json) {
                     QJsonObject cell;
-                    cell[QStringLiteral("classe")] = name;
+                    cell[QStringLiteral("classe")] = QLatin1String(name);
                     cell[QStringLiteral("valore")] = v[size_t(k)];
                     half[QLatin1String(ValueKeys[k])] = cell;
                 }
             }
-            const QString halfName = h == 0 ? tr("prima") : tr("seconda");
+            const QString halfName = h == 0 ? OndaraCli::tr("prima") : OndaraCli::tr("seconda");
             switch (inv.format) {
             case Format::Json:
                 dayJson[h == 0 ? QStringLiteral("prima_meta") : QStringLiteral("seconda_meta")] = half;
@@ -479,13 +510,13 @@ void runSettimana(const Invocation &inv, Output &out)
             case Format::Text: {
                 QString dayName;
                 if (h == 0)
-                    dayName = weekdayAbbreviation(i + 1) + QLatin1Char(' ') + shortDate(day)
+                    dayName = textWeekday(i + 1) + QLatin1Char(' ') + shortDate(day)
                               + (day == date ? QStringLiteral(" *") : QString());
                 text.addRow(QStringList{dayName, halfName} + classes);
                 break;
             }
             case Format::Csv:
-                table.addRow(QStringList{shortDate(day), weekdayAbbreviation(i + 1), halfName} + classes);
+                table.addRow(QStringList{shortDate(day), textWeekday(i + 1), halfName} + classes);
                 break;
             }
         }
@@ -494,10 +525,10 @@ void runSettimana(const Invocation &inv, Output &out)
     }
     switch (inv.format) {
     case Format::Text:
-        out << tr("Stato settimanale di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
+        out << OndaraCli::tr("Stato settimanale di %1").arg(visible(s.PersonName)) + QLatin1String("\n\n")
                    + personHeader(s, date)
-                   + tr("Settimana: da %1 a %2 (* la data di calcolo)")
-                         .arg(longDate(weekStart), longDate(weekStart + 6))
+                   + OndaraCli::tr("Settimana: da %1 a %2 (* la data di calcolo)")
+                         .arg(textLongDate(weekStart), textLongDate(weekStart + 6))
                    + QLatin1String("\n\n") + text.text();
         break;
     case Format::Json: {
@@ -565,8 +596,8 @@ void runSistema(const Invocation &inv, Output &out)
     }
 
     // The members in two columns, the names padded to the widest one.
-    const QString nameHeader = tr("Nome");
-    const QString birthHeader = tr("Data di nascita");
+    const QString nameHeader = OndaraCli::tr("Nome");
+    const QString birthHeader = OndaraCli::tr("Data di nascita");
     qsizetype nameWidth = nameHeader.size();
     for (const SystemEntry &e : people)
         nameWidth = std::max(nameWidth, visible(e.Name).size());
@@ -577,23 +608,23 @@ void runSistema(const Invocation &inv, Output &out)
             line.chop(1);
         return line + QLatin1Char('\n');
     };
-    out << (s.SystemCount == 1 ? tr("Sistema \"%1\": 1 persona").arg(visible(path))
-                               : tr("Sistema \"%1\": %2 persone").arg(visible(path)).arg(s.SystemCount))
+    out << (s.SystemCount == 1 ? OndaraCli::tr("Sistema \"%1\": 1 persona").arg(visible(path))
+                               : OndaraCli::tr("Sistema \"%1\": %2 persone").arg(visible(path)).arg(s.SystemCount))
                + QLatin1String("\n\n") + memberLine(nameHeader, birthHeader);
     for (const SystemEntry &e : people)
         out << memberLine(visible(e.Name), shortDate(e.BirthDate));
 
-    Table forecast({QString(), tr("In data:"), tr("Tra giorni:")}, {false, false, true});
+    Table forecast({QString(), OndaraCli::tr("In data:"), OndaraCli::tr("Tra giorni:")}, {false, false, true});
     for (const auto &r : rows) {
         if (r.days)
-            forecast.addRow({tr(r.label), shortDate(s.CalcDate + *r.days), QString::number(*r.days)});
+            forecast.addRow({OndaraCli::tr(r.label), shortDate(s.CalcDate + *r.days), QString::number(*r.days)});
         else
-            forecast.addRow({tr(r.label), tr("Mai"), tr("Mai")});
+            forecast.addRow({OndaraCli::tr(r.label), OndaraCli::tr("Mai"), OndaraCli::tr("Mai")});
     }
     out << QString(QLatin1Char('\n'))
-               + alignedPairs({{tr("Data in esame per il calcolo:"), shortDate(s.CalcDate)}}, false)
-               + QLatin1Char('\n') + tr("Statistiche di sistema") + QLatin1Char('\n') + dayValuesText(v)
-               + QLatin1Char('\n') + tr("Previsione di sistema") + QLatin1Char('\n') + forecast.text();
+               + alignedPairs({{OndaraCli::tr("Data in esame per il calcolo:"), shortDate(s.CalcDate)}}, false)
+               + QLatin1Char('\n') + OndaraCli::tr("Statistiche di sistema") + QLatin1Char('\n') + dayValuesText(v)
+               + QLatin1Char('\n') + OndaraCli::tr("Previsione di sistema") + QLatin1Char('\n') + forecast.text();
 }
 
 const SystemEntry &member(const BiorhythmState &s, const QString &name)
@@ -602,7 +633,7 @@ const SystemEntry &member(const BiorhythmState &s, const QString &name)
         if (s.SystemEntries[size_t(i)].Name == name)
             return s.SystemEntries[size_t(i)];
     }
-    throw Failure{ExitUsage, tr("nel sistema non c'è nessuno di nome \"%1\"").arg(name)};
+    throw Failure{ExitUsage, OndaraCli::tr("nel sistema non c'è nessuno di nome \"%1\"").arg(name)};
 }
 
 void runCompatibilita(const Invocation &inv, Output &out)
@@ -627,10 +658,10 @@ void runCompatibilita(const Invocation &inv, Output &out)
     case Format::Text: {
         std::vector<std::pair<QString, QString>> pairs;
         for (const auto &r : rows)
-            pairs.emplace_back(tr(r.label), CompatibilityText(r.value));
-        const QString apart = difference == 1 ? tr("1 giorno di differenza")
-                                              : tr("%1 giorni di differenza").arg(difference);
-        out << tr("Compatibilità bioritmica tra %1 (%2) e %3 (%4): ")
+            pairs.emplace_back(OndaraCli::tr(r.label), CompatibilityText(r.value));
+        const QString apart = difference == 1 ? OndaraCli::tr("1 giorno di differenza")
+                                              : OndaraCli::tr("%1 giorni di differenza").arg(difference);
+        out << OndaraCli::tr("Compatibilità bioritmica tra %1 (%2) e %3 (%4): ")
                        .arg(visible(first.Name), shortDate(first.BirthDate), visible(second.Name),
                             shortDate(second.BirthDate))
                    + apart + QLatin1String("\n\n") + alignedPairs(pairs, true);
@@ -654,7 +685,7 @@ void runCompatibilita(const Invocation &inv, Output &out)
         break;
     }
     case Format::Csv: {
-        Table table({tr("Compatibilità"), tr("Percentuale")}, {false, true});
+        Table table({OndaraCli::tr("Compatibilità"), OndaraCli::tr("Percentuale")}, {false, true});
         for (const auto &r : rows)
             table.addRow({QString::fromLatin1(r.key), CompatibilityText(r.value)});
         out << table.csv();
@@ -685,7 +716,7 @@ std::optional<double> minimumOption(const Invocation &inv)
     bool ok = false;
     const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < -10 || value > 10)
-        throw Failure{ExitUsage, tr("valore non valido per --minimo: \"%1\" (un numero da -10 a 10)").arg(text)};
+        throw Failure{ExitUsage, OndaraCli::tr("valore non valido per --minimo: \"%1\" (un numero da -10 a 10)").arg(text)};
     return value;
 }
 
@@ -695,7 +726,7 @@ void runCerca(const Invocation &inv, Output &out)
     const BiorhythmState s = readSystem(path);
     for (const char *required : {"da", "a"}) {
         if (!inv.options.contains(QLatin1String(required)))
-            throw Failure{ExitUsage, tr("manca l'opzione --%1 per cerca (ondara-cli --help)").arg(QLatin1String(required))};
+            throw Failure{ExitUsage, OndaraCli::tr("manca l'opzione --%1 per cerca (ondara-cli --help)").arg(QLatin1String(required))};
     }
     const DaySerial from = dateOption(inv, QStringLiteral("da"), s.CalcDate);
     const DaySerial to = dateOption(inv, QStringLiteral("a"), from);
@@ -705,13 +736,13 @@ void runCerca(const Invocation &inv, Output &out)
         // Names apart by commas, blanks around each ignored.
         for (const QString &name : inv.options.value(QStringLiteral("membri")).split(QLatin1Char(','))) {
             if (name.trimmed().isEmpty())
-                throw Failure{ExitUsage, tr("nome vuoto in --membri: \"%1\"").arg(inv.options.value(QStringLiteral("membri")))};
+                throw Failure{ExitUsage, OndaraCli::tr("nome vuoto in --membri: \"%1\"").arg(inv.options.value(QStringLiteral("membri")))};
             names << name.trimmed();
         }
     }
     const ChosenMembers chosen = ChooseMembers(s, names);
     if (!chosen.unknown.isEmpty())
-        throw Failure{ExitUsage, tr("nel sistema non c'è nessuno di nome \"%1\"").arg(chosen.unknown.first())};
+        throw Failure{ExitUsage, OndaraCli::tr("nel sistema non c'è nessuno di nome \"%1\"").arg(chosen.unknown.first())};
 
     DayFinderQuery query;
     query.first = from;
@@ -724,19 +755,19 @@ void runCerca(const Invocation &inv, Output &out)
     case DayFinderError::None:
         break;
     case DayFinderError::EmptyPeriod:
-        throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
+        throw Failure{ExitUsage, OndaraCli::tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
     case DayFinderError::PeriodTooLong:
-        throw Failure{ExitUsage, tr("il periodo dal %1 al %2 è più lungo di %3 anni").arg(shortDate(from), shortDate(to)).arg(MaxFinderYears)};
+        throw Failure{ExitUsage, OndaraCli::tr("il periodo dal %1 al %2 è più lungo di %3 anni").arg(shortDate(from), shortDate(to)).arg(MaxFinderYears)};
     case DayFinderError::NoMembers:
-        throw Failure{ExitBadFile, tr("il sistema \"%1\" non contiene persone").arg(path)};
+        throw Failure{ExitBadFile, OndaraCli::tr("il sistema \"%1\" non contiene persone").arg(path)};
     case DayFinderError::InvalidMinimum:
-        throw Failure{ExitUsage, tr("valore non valido per --minimo: \"%1\"").arg(inv.options.value(QStringLiteral("minimo")))};
+        throw Failure{ExitUsage, OndaraCli::tr("valore non valido per --minimo: \"%1\"").arg(inv.options.value(QStringLiteral("minimo")))};
     }
 
     std::vector<QString> memberNames;
     for (const int i : chosen.indices)
         memberNames.push_back(s.SystemEntries[size_t(i)].Name);
-    const QStringList valueHeaders{tr("Fisico"), tr("Emotivo"), tr("Intellettivo"), tr("Media")};
+    const QStringList valueHeaders{OndaraCli::tr("Fisico"), OndaraCli::tr("Emotivo"), OndaraCli::tr("Intellettivo"), OndaraCli::tr("Media")};
 
     switch (inv.format) {
     case Format::Json: {
@@ -777,7 +808,7 @@ void runCerca(const Invocation &inv, Output &out)
         return;
     }
     case Format::Csv: {
-        out << csvLine(QStringList{tr("Posto"), tr("Data"), tr("Sistema"), tr("Nome")} + valueHeaders);
+        out << csvLine(QStringList{OndaraCli::tr("Posto"), OndaraCli::tr("Data"), OndaraCli::tr("Sistema"), OndaraCli::tr("Nome")} + valueHeaders);
         int rank = 0;
         for (const FoundDay &d : result.days) {
             ++rank;
@@ -800,25 +831,25 @@ void runCerca(const Invocation &inv, Output &out)
     // cell they can hold, so the days are written as they come.
     QStringList conditions;
     if (query.noCritical)
-        conditions << tr("nessun giorno critico");
+        conditions << OndaraCli::tr("nessun giorno critico");
     if (query.minimum)
-        conditions << tr("media di ognuno almeno %1")
+        conditions << OndaraCli::tr("media di ognuno almeno %1")
                           .arg(QString::number(*query.minimum).replace(QLatin1Char('.'), QLatin1Char(',')));
     const int found = int(result.days.size());
-    out << tr("Giorni del sistema \"%1\" dal %2 al %3").arg(visible(path), shortDate(from), shortDate(to))
+    out << OndaraCli::tr("Giorni del sistema \"%1\" dal %2 al %3").arg(visible(path), shortDate(from), shortDate(to))
                + QLatin1String("\n\n")
-               + alignedPairs({{tr("Persone:"), tr("%1 su %2").arg(memberNames.size()).arg(s.SystemCount)},
-                               {tr("Condizioni:"), conditions.isEmpty() ? tr("nessuna") : conditions.join(QStringLiteral(", "))},
-                               {tr("Giorni trovati:"), tr("%1 su %2").arg(found).arg(result.periodDays)}},
+               + alignedPairs({{OndaraCli::tr("Persone:"), OndaraCli::tr("%1 su %2").arg(memberNames.size()).arg(s.SystemCount)},
+                               {OndaraCli::tr("Condizioni:"), conditions.isEmpty() ? OndaraCli::tr("nessuna") : conditions.join(QStringLiteral(", "))},
+                               {OndaraCli::tr("Giorni trovati:"), OndaraCli::tr("%1 su %2").arg(found).arg(result.periodDays)}},
                               false);
     if (found == 0)
         return;
-    const QStringList header = QStringList{tr("Posto"), tr("Data"), tr("Sistema"), tr("Nome")} + valueHeaders;
+    const QStringList header = QStringList{OndaraCli::tr("Posto"), OndaraCli::tr("Data"), OndaraCli::tr("Sistema"), OndaraCli::tr("Nome")} + valueHeaders;
     std::array<qsizetype, 8> widths{};
     for (size_t c = 0; c < widths.size(); ++c)
         widths[c] = header.at(qsizetype(c)).size();
     widths[0] = std::max(widths[0], QString::number(found).size());
-    widths[1] = std::max<qsizetype>(widths[1], weekdayAbbreviation(1).size() + 11);
+    widths[1] = std::max<qsizetype>(widths[1], textWeekday(1).size() + 11);
     widths[2] = std::max<qsizetype>(widths[2], 6); // "-10,00"
     for (const QString &name : memberNames)
         widths[3] = std::max(widths[3], visible(name).size());
@@ -845,7 +876,7 @@ void runCerca(const Invocation &inv, Output &out)
             QStringList cells;
             if (m == 0)
                 cells << QString::number(rank)
-                      << weekdayAbbreviation(weekdayMondayFirst(d.day)) + QLatin1Char(' ') + shortDate(d.day)
+                      << textWeekday(weekdayMondayFirst(d.day)) + QLatin1Char(' ') + shortDate(d.day)
                       << meanText(d.mean);
             else
                 cells << QString() << QString() << QString();
@@ -864,22 +895,22 @@ void runImporta(const Invocation &inv, Output &out)
 {
     const QString bookPath = inv.positionals.at(0);
     if (!inv.options.contains(QStringLiteral("sistema")))
-        throw Failure{ExitUsage, tr("manca l'opzione --sistema per importa (ondara-cli --help)")};
+        throw Failure{ExitUsage, OndaraCli::tr("manca l'opzione --sistema per importa (ondara-cli --help)")};
     const QString systemPath = inv.options.value(QStringLiteral("sistema"));
     if (systemPath.isEmpty())
-        throw Failure{ExitUsage, tr("manca il file del sistema in --sistema")};
+        throw Failure{ExitUsage, OndaraCli::tr("manca il file del sistema in --sistema")};
 
     AddressBook book;
     switch (ReadAddressBook(bookPath, book)) {
     case ReadResult::Ok:
         break;
     case ReadResult::CannotOpen:
-        throw Failure{ExitBadFile, tr("impossibile leggere il file \"%1\"").arg(bookPath)};
+        throw Failure{ExitBadFile, OndaraCli::tr("impossibile leggere il file \"%1\"").arg(bookPath)};
     case ReadResult::TooLarge:
-        throw Failure{ExitBadFile, tr("il file \"%1\" è troppo grande per essere una rubrica").arg(bookPath)};
+        throw Failure{ExitBadFile, OndaraCli::tr("il file \"%1\" è troppo grande per essere una rubrica").arg(bookPath)};
     case ReadResult::NotValid:
         throw Failure{ExitBadFile,
-                      tr("il file \"%1\" non contiene una rubrica (vCard, o CSV con nome e data di nascita)").arg(bookPath)};
+                      OndaraCli::tr("il file \"%1\" non contiene una rubrica (vCard, o CSV con nome e data di nascita)").arg(bookPath)};
     }
 
     // A name standing in the folder (a file, a link, whatever it names) is
@@ -901,7 +932,7 @@ void runImporta(const Invocation &inv, Output &out)
     // Saved only when someone joined: a system is never created empty, nor
     // rewritten unchanged.
     if (joined > 0 && !SaveSystemFile(systemPath, state))
-        throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\"").arg(systemPath)};
+        throw Failure{ExitBadFile, OndaraCli::tr("impossibile scrivere il file \"%1\"").arg(systemPath)};
 
     if (inv.format == Format::Json) {
         QJsonObject json;
@@ -935,29 +966,37 @@ void runImporta(const Invocation &inv, Output &out)
         return;
     }
 
-    QString text = tr("Importazione da \"%1\" nel sistema \"%2\"").arg(visible(bookPath), visible(systemPath))
+    QString text = OndaraCli::tr("Importazione da \"%1\" nel sistema \"%2\"").arg(visible(bookPath), visible(systemPath))
                    + QLatin1String("\n\n")
-                   + alignedPairs({{tr("Persone importate:"), QString::number(joined)},
-                                   {tr("Persone escluse:"), QString::number(plan.skipped.size())},
-                                   {tr("Persone nel sistema:"), QString::number(state.SystemCount)}},
+                   + alignedPairs({{OndaraCli::tr("Persone importate:"), QString::number(joined)},
+                                   {OndaraCli::tr("Persone escluse:"), QString::number(plan.skipped.size())},
+                                   {OndaraCli::tr("Persone nel sistema:"), QString::number(state.SystemCount)}},
                                   true);
     if (joined == 0)
-        text += existing ? tr("Nessuna persona importata: il sistema non è cambiato.\n")
-                         : tr("Nessuna persona importata: il sistema non è stato creato.\n");
+        text += existing ? OndaraCli::tr("Nessuna persona importata: il sistema non è cambiato.\n")
+                         : OndaraCli::tr("Nessuna persona importata: il sistema non è stato creato.\n");
     else if (!existing)
-        text += tr("Il sistema è stato creato.\n");
+        text += OndaraCli::tr("Il sistema è stato creato.\n");
     out << text;
     if (!plan.skipped.empty()) {
-        out << QString(QLatin1Char('\n')) + tr("Escluse:") + QLatin1Char('\n');
+        out << QString(QLatin1Char('\n')) + OndaraCli::tr("Escluse:") + QLatin1Char('\n');
         for (const SkippedEntry &e : plan.skipped)
             out << QLatin1String("  ") + visible(SkippedText(book.format, e)) + QLatin1Char('\n');
     }
 }
 
+// The kinds of critical day, as the calendar names them.
+const char *const KindNames[] = {
+    QT_TRANSLATE_NOOP("OndaraCli", "semplice"),
+    QT_TRANSLATE_NOOP("OndaraCli", "doppio"),
+    QT_TRANSLATE_NOOP("OndaraCli", "triplo"),
+};
+
 // The words of a critical day's cells, made once for the whole period.
 struct CriticalWords
 {
-    std::array<QString, 3> kinds;          // by count - 1
+    std::array<QString, 3> kinds;          // by count - 1, for the JSON
+    std::array<QString, 3> kindTexts;      // the same in the language of the texts
     std::array<QString, 4> crossings;      // by 2 * rising + secondHalf
     std::array<QString, 7> weekdays;       // Monday first
 
@@ -967,15 +1006,17 @@ struct CriticalWords
             CriticalDay d;
             d.count = n;
             kinds[size_t(n - 1)] = criticalDayKind(d);
+            kindTexts[size_t(n - 1)] = OndaraCli::tr(KindNames[n - 1]);
         }
         for (int i = 0; i < 4; ++i)
-            crossings[size_t(i)] = ((i & 2) ? tr("sale") : tr("scende")) + QLatin1Char(' ')
-                                   + ((i & 1) ? tr("(2ª metà)") : tr("(1ª metà)"));
+            crossings[size_t(i)] = (i & 2) ? ((i & 1) ? OndaraCli::tr("sale (2ª metà)") : OndaraCli::tr("sale (1ª metà)"))
+                                           : ((i & 1) ? OndaraCli::tr("scende (2ª metà)") : OndaraCli::tr("scende (1ª metà)"));
         for (int i = 0; i < 7; ++i)
-            weekdays[size_t(i)] = weekdayAbbreviation(i + 1);
+            weekdays[size_t(i)] = textWeekday(i + 1);
     }
 
     const QString &kind(const CriticalDay &d) const { return kinds[size_t(d.count - 1)]; }
+    const QString &kindText(const CriticalDay &d) const { return kindTexts[size_t(d.count - 1)]; }
     const QString &crossing(const CycleCrossing &c) const
     {
         return crossings[size_t((c.rising ? 2 : 0) + (c.secondHalf ? 1 : 0))];
@@ -1022,7 +1063,7 @@ void writeCriticalJson(Output &out, const BiorhythmState &s, DaySerial from, Day
 
 void writeCriticalCsv(Output &out, const BiorhythmState &s, int32_t first, int32_t last, const CriticalWords &words)
 {
-    Table header({tr("Data"), tr("Giorni"), tr("Tipo"), tr("Fisico"), tr("Emotivo"), tr("Intellettivo")});
+    Table header({OndaraCli::tr("Data"), OndaraCli::tr("Giorni"), OndaraCli::tr("Tipo"), OndaraCli::tr("Fisico"), OndaraCli::tr("Emotivo"), OndaraCli::tr("Intellettivo")});
     out << header.csv();
     CriticalDayCursor cursor(first, last);
     CriticalDay day;
@@ -1030,7 +1071,7 @@ void writeCriticalCsv(Output &out, const BiorhythmState &s, int32_t first, int32
         std::array<QString, 3> cells;
         for (int i = 0; i < day.count; ++i)
             cells[size_t(day.crossings[size_t(i)].cycle)] = words.crossing(day.crossings[size_t(i)]);
-        out << csvLine({shortDate(s.BirthDate + day.dayCount), QString::number(day.dayCount), words.kind(day),
+        out << csvLine({shortDate(s.BirthDate + day.dayCount), QString::number(day.dayCount), words.kindText(day),
                         cells[0], cells[1], cells[2]});
     }
 }
@@ -1041,7 +1082,7 @@ void writeCriticalCsv(Output &out, const BiorhythmState &s, int32_t first, int32
 void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, DaySerial to, int32_t first,
                        int32_t last, const CriticalWords &words)
 {
-    const QStringList header{tr("Data"), tr("Giorni"), tr("Tipo"), tr("Fisico"), tr("Emotivo"), tr("Intellettivo")};
+    const QStringList header{OndaraCli::tr("Data"), OndaraCli::tr("Giorni"), OndaraCli::tr("Tipo"), OndaraCli::tr("Fisico"), OndaraCli::tr("Emotivo"), OndaraCli::tr("Intellettivo")};
     std::array<qsizetype, 6> widths{};
     for (size_t c = 0; c < widths.size(); ++c)
         widths[c] = header.at(qsizetype(c)).size();
@@ -1056,18 +1097,18 @@ void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, Day
             const DaySerial date = s.BirthDate + day.dayCount;
             widths[0] = std::max(widths[0], words.weekdays[size_t(weekdayMondayFirst(date) - 1)].size() + 11);
             widths[1] = std::max(widths[1], QString::number(day.dayCount).size());
-            widths[2] = std::max(widths[2], words.kind(day).size());
+            widths[2] = std::max(widths[2], words.kindText(day).size());
             for (int i = 0; i < day.count; ++i) {
                 const CycleCrossing &c = day.crossings[size_t(i)];
                 widths[size_t(3 + c.cycle)] = std::max(widths[size_t(3 + c.cycle)], words.crossing(c).size());
             }
         }
     }
-    out << tr("Giorni critici di %1 dal %2 al %3").arg(visible(s.PersonName), shortDate(from), shortDate(to))
+    out << OndaraCli::tr("Giorni critici di %1 dal %2 al %3").arg(visible(s.PersonName), shortDate(from), shortDate(to))
                + QLatin1String("\n\n")
-               + alignedPairs({{tr("Data di nascita:"), shortDate(s.BirthDate)},
-                               {tr("Giorni critici:"),
-                                tr("%1 (semplici: %2, doppi: %3, tripli: %4)")
+               + alignedPairs({{OndaraCli::tr("Data di nascita:"), shortDate(s.BirthDate)},
+                               {OndaraCli::tr("Giorni critici:"),
+                                OndaraCli::tr("%1 (semplici: %2, doppi: %3, tripli: %4)")
                                     .arg(total)
                                     .arg(kinds[0])
                                     .arg(kinds[1])
@@ -1097,7 +1138,7 @@ void writeCriticalText(Output &out, const BiorhythmState &s, DaySerial from, Day
         std::array<QString, 6> cells;
         cells[0] = words.weekdays[size_t(weekdayMondayFirst(date) - 1)] + QLatin1Char(' ') + shortDate(date);
         cells[1] = QString::number(day.dayCount);
-        cells[2] = words.kind(day);
+        cells[2] = words.kindText(day);
         for (int i = 0; i < day.count; ++i)
             cells[size_t(3 + day.crossings[size_t(i)].cycle)] = words.crossing(day.crossings[size_t(i)]);
         out << line(cells);
@@ -1116,15 +1157,15 @@ std::optional<CriticalDayReminder> reminderOption(const Invocation &inv)
     if (!hasBefore && !hasSameDay)
         return std::nullopt;
     if (hasBefore && hasSameDay)
-        throw Failure{ExitUsage, tr("--promemoria e --promemoria-giorno non si possono usare insieme")};
+        throw Failure{ExitUsage, OndaraCli::tr("--promemoria e --promemoria-giorno non si possono usare insieme")};
     const QString &name = hasBefore ? before : sameDay;
     if (!inv.options.contains(QStringLiteral("ics")))
-        throw Failure{ExitUsage, tr("--%1 vale solo con --ics").arg(name)};
+        throw Failure{ExitUsage, OndaraCli::tr("--%1 vale solo con --ics").arg(name)};
     const QString text = inv.options.value(name);
     const std::optional<int> minute = parseClockTime(text);
     if (!minute)
         throw Failure{ExitUsage,
-                      tr("ora non valida per --%1: \"%2\" (scrivere HH:MM, da 00:00 a 23:59)").arg(name, text)};
+                      OndaraCli::tr("ora non valida per --%1: \"%2\" (scrivere HH:MM, da 00:00 a 23:59)").arg(name, text)};
     return CriticalDayReminder{*minute, hasBefore};
 }
 
@@ -1134,12 +1175,12 @@ void runCritici(const Invocation &inv, Output &out)
     const DaySerial from = dateOption(inv, QStringLiteral("da"), s.CalcDate);
     if (!inv.options.contains(QStringLiteral("a")) && int64_t(from) + 364 > LastCalendarDay)
         refusePastCalendar(inv, QStringLiteral("da"),
-                           tr("il periodo di 365 giorni dal %1 finirebbe nell'anno 10000: l'ultimo giorno che una data "
+                           OndaraCli::tr("il periodo di 365 giorni dal %1 finirebbe nell'anno 10000: l'ultimo giorno che una data "
                               "può avere è il 31/12/9999 (indicare la fine con --a)")
                                .arg(shortDate(from)));
     const DaySerial to = dateOption(inv, QStringLiteral("a"), from + 364);
     if (to < from)
-        throw Failure{ExitUsage, tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
+        throw Failure{ExitUsage, OndaraCli::tr("il periodo finisce (%1) prima di cominciare (%2)").arg(shortDate(to), shortDate(from))};
 
     const std::optional<CriticalDayReminder> reminder = reminderOption(inv);
     if (inv.options.contains(QStringLiteral("ics"))) {
@@ -1150,7 +1191,7 @@ void runCritici(const Invocation &inv, Output &out)
             QString reason = SaveReasonText(saved);
             reason[0] = reason[0].toLower();
             reason.chop(1);
-            throw Failure{ExitBadFile, tr("impossibile scrivere il file \"%1\": %2").arg(path, reason)};
+            throw Failure{ExitBadFile, OndaraCli::tr("impossibile scrivere il file \"%1\": %2").arg(path, reason)};
         }
     }
 
@@ -1181,7 +1222,7 @@ Invocation parse(const QStringList &args)
             inv.command = &c;
     }
     if (!inv.command)
-        throw Failure{ExitUsage, tr("comando sconosciuto: \"%1\" (ondara-cli --help elenca i comandi)").arg(name)};
+        throw Failure{ExitUsage, OndaraCli::tr("comando sconosciuto: \"%1\" (ondara-cli --help elenca i comandi)").arg(name)};
 
     bool json = false;
     bool csv = false;
@@ -1204,38 +1245,38 @@ Invocation parse(const QStringList &args)
         }
         if (option == QLatin1String("json") || option == QLatin1String("csv")) {
             if (value)
-                throw Failure{ExitUsage, tr("l'opzione --%1 non vuole un valore").arg(option)};
+                throw Failure{ExitUsage, OndaraCli::tr("l'opzione --%1 non vuole un valore").arg(option)};
             (option == QLatin1String("json") ? json : csv) = true;
             continue;
         }
         if (inv.command->flags.contains(option)) {
             if (value)
-                throw Failure{ExitUsage, tr("l'opzione --%1 non vuole un valore").arg(option)};
+                throw Failure{ExitUsage, OndaraCli::tr("l'opzione --%1 non vuole un valore").arg(option)};
             if (inv.flags.contains(option))
-                throw Failure{ExitUsage, tr("l'opzione --%1 è data due volte").arg(option)};
+                throw Failure{ExitUsage, OndaraCli::tr("l'opzione --%1 è data due volte").arg(option)};
             inv.flags << option;
             continue;
         }
         if (!inv.command->options.contains(option))
-            throw Failure{ExitUsage, tr("opzione sconosciuta per %1: \"%2\"").arg(inv.command->name, arg)};
+            throw Failure{ExitUsage, OndaraCli::tr("opzione sconosciuta per %1: \"%2\"").arg(inv.command->name, arg)};
         if (!value) {
             if (i + 1 >= args.size())
-                throw Failure{ExitUsage, tr("manca il valore dell'opzione --%1").arg(option)};
+                throw Failure{ExitUsage, OndaraCli::tr("manca il valore dell'opzione --%1").arg(option)};
             value = args.at(++i);
         }
         if (inv.options.contains(option))
-            throw Failure{ExitUsage, tr("l'opzione --%1 è data due volte").arg(option)};
+            throw Failure{ExitUsage, OndaraCli::tr("l'opzione --%1 è data due volte").arg(option)};
         inv.options.insert(option, *value);
     }
     if (json && csv)
-        throw Failure{ExitUsage, tr("--json e --csv non si possono usare insieme")};
+        throw Failure{ExitUsage, OndaraCli::tr("--json e --csv non si possono usare insieme")};
     if (csv && !inv.command->csv)
-        throw Failure{ExitUsage, tr("--csv non è disponibile per %1: usare --json").arg(inv.command->name)};
+        throw Failure{ExitUsage, OndaraCli::tr("--csv non è disponibile per %1: usare --json").arg(inv.command->name)};
     inv.format = json ? Format::Json : csv ? Format::Csv : Format::Text;
     if (inv.positionals.size() < inv.command->positionals)
-        throw Failure{ExitUsage, tr("argomenti mancanti per %1 (ondara-cli --help)").arg(inv.command->name)};
+        throw Failure{ExitUsage, OndaraCli::tr("argomenti mancanti per %1 (ondara-cli --help)").arg(inv.command->name)};
     if (inv.positionals.size() > inv.command->positionals)
-        throw Failure{ExitUsage, tr("argomento di troppo per %1: \"%2\"")
+        throw Failure{ExitUsage, OndaraCli::tr("argomento di troppo per %1: \"%2\"")
                                      .arg(inv.command->name, inv.positionals.at(inv.command->positionals))};
     return inv;
 }
@@ -1261,11 +1302,11 @@ int runCli(const QStringList &arguments, QIODevice &device, QTextStream &err)
 {
     Output out(device);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        out << tr(HelpText);
+        out << OndaraCli::tr(HelpText);
         return ExitOk;
     }
     if (arguments.isEmpty()) {
-        err << tr(HelpText);
+        err << OndaraCli::tr(HelpText);
         return ExitUsage;
     }
     try {
@@ -1279,4 +1320,38 @@ int runCli(const QStringList &arguments, QIODevice &device, QTextStream &err)
         err << QStringLiteral("ondara-cli: ") << visible(f.message) << QLatin1Char('\n');
         return f.code;
     }
+}
+
+bool takeLanguageOption(QStringList &arguments, QString &language)
+{
+    language.clear();
+    const QString name = QStringLiteral("--lingua");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        std::optional<QString> value;
+        if (arg == name) {
+            value = arguments.value(i + 1);
+            arguments.remove(i, std::min<qsizetype>(2, arguments.size() - i));
+        } else if (arg.startsWith(name + QLatin1Char('='))) {
+            value = arg.mid(name.size() + 1);
+            arguments.removeAt(i);
+        } else {
+            continue;
+        }
+        language = value->trimmed().toLower();
+        if (language != QLatin1String("it") && language != QLatin1String("en")) {
+            language = *value;
+            return false;
+        }
+        --i;
+    }
+    return true;
+}
+
+void reportBadLanguage(const QString &value, QTextStream &err)
+{
+    err << QStringLiteral("ondara-cli: ")
+        << visible(OndaraCli::tr("lingua non valida per --lingua: \"%1\" (it o en)").arg(value)) << QLatin1Char('\n');
 }

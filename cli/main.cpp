@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
@@ -17,6 +18,22 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    // The language: --lingua, else ONDARA_LINGUA, else Italian. The option
+    // is taken out of the command line wherever it stands.
+    // A wrong value is reported in the language of the variable.
+    QString chosen;
+    const bool languageOk = takeLanguageOption(arguments, chosen);
+    QString language = languageOk ? chosen : QString();
+    if (language.isEmpty())
+        language = qEnvironmentVariable("ONDARA_LINGUA").trimmed().toLower();
+    QTranslator english;
+    if (language == QLatin1String("en") && english.load(QStringLiteral(":/i18n/ondara-cli_en.qm")))
+        QCoreApplication::installTranslator(&english);
+    if (!languageOk) {
+        reportBadLanguage(chosen, err);
+        err.flush();
+        return ExitUsage;
+    }
     const int code = runCli(arguments, out, err);
     err.flush();
     return code;

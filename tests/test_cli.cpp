@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -54,11 +55,17 @@ struct Result
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
-Result runCli(const QStringList &arguments, bool discardOutput = false)
+// `language` sets ONDARA_LINGUA for the run; the tests start without it.
+Result runCli(const QStringList &arguments, bool discardOutput = false, const QString &language = QString())
 {
     QProcess p;
     if (discardOutput)
         p.setStandardOutputFile(QProcess::nullDevice());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ONDARA_LINGUA"));
+    if (!language.isEmpty())
+        env.insert(QStringLiteral("ONDARA_LINGUA"), language);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ONDARA_BUILD_DIR "/ondara-cli"), arguments);
     Result r;
     if (!p.waitForFinished(60000)) {
@@ -171,6 +178,12 @@ private slots:
     void menuItem();
     void menuItemExport();
     void menuItemExportLastDay();
+    void english_data();
+    void english();
+    void englishHelp();
+    void languageLeavesJson_data();
+    void languageLeavesJson();
+    void translationComplete();
 
 private:
     std::unique_ptr<TestEnv> m_env;
@@ -1683,6 +1696,198 @@ void TestCli::menuItemExportLastDay()
     QVERIFY(!m_env->readFile(chosen).contains("10000"));
     QVERIFY(p.allAnswered());
     QCOMPARE(p.unexpected(), 0);
+}
+
+// The English texts, exactly: the language from the option, from the
+// variable, the option winning over the variable, Italian for "it".
+void TestCli::english_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString stato = QStringLiteral("Stato del giorno di Anna\n\n"
+                                         "Nome:                         Anna\n"
+                                         "Data di nascita:              25/12/1981\n"
+                                         "Data in esame per il calcolo: 15/03/2024\n\n"
+                                         "Stato fisico:         1  in discesa\n"
+                                         "Stato emotivo:      -10  in discesa\n"
+                                         "Stato intellettivo:   9  in discesa\n"
+                                         "Media:                0  in discesa\n");
+    const QString state = QStringLiteral("State of the day of Anna\n\n"
+                                         "Name:             Anna\n"
+                                         "Birth date:       25/12/1981\n"
+                                         "Calculation date: 15/03/2024\n\n"
+                                         "Physical state:       1  falling\n"
+                                         "Emotional state:    -10  falling\n"
+                                         "Intellectual state:   9  falling\n"
+                                         "Mean:                 0  falling\n");
+    QTest::newRow("stato, option") << QStringList{"--lingua", "en", "stato", "@bio"} << QString() << 0 << state
+                                   << QString();
+    QTest::newRow("stato, variable") << QStringList{"stato", "@bio"} << "en" << 0 << state << QString();
+    QTest::newRow("stato, option=value last") << QStringList{"stato", "@bio", "--lingua=EN"} << QString() << 0
+                                              << state << QString();
+    QTest::newRow("option wins over variable") << QStringList{"stato", "@bio", "--lingua", "it"} << "en" << 0
+                                               << stato << QString();
+    QTest::newRow("variable it") << QStringList{"stato", "@bio"} << "it" << 0 << stato << QString();
+    QTest::newRow("unknown variable value: Italian") << QStringList{"stato", "@bio"} << "de" << 0 << stato
+                                                     << QString();
+    QTest::newRow("previsioni: English long dates")
+        << QStringList{"--lingua", "en", "previsioni", "@bio"} << QString() << 0
+        << QStringLiteral("Forecasts of Anna\n\n"
+                          "Name:             Anna\n"
+                          "Birth date:       25/12/1981\n"
+                          "Calculation date: 15/03/2024\n\n"
+                          "                              In days:  On:\n"
+                          "Next sign change (Mean = 0):         1  Saturday 16 March 2024\n"
+                          "Next maximum (Mean = 10):          293  Thursday 2 January 2025\n"
+                          "Next minimum (Mean = -10):         673  Saturday 17 January 2026\n")
+        << QString();
+    QTest::newRow("critici, text table")
+        << QStringList{"--lingua", "en", "critici", "@bio", "--da", "25/12/1981", "--a", "5/1/1982"} << QString() << 0
+        << QStringLiteral("Critical days of Anna from 25/12/1981 to 05/01/1982\n\n"
+                          "Birth date:    25/12/1981\n"
+                          "Critical days: 2 (single: 1, double: 0, triple: 1)\n\n"
+                          "Date            Days  Kind    Physical          Emotional         Intellectual\n"
+                          "Fri 25/12/1981     0  triple  rises (1st half)  rises (1st half)  rises (1st half)\n"
+                          "Tue 05/01/1982    11  single  falls (2nd half)\n")
+        << QString();
+    QTest::newRow("critici, CSV")
+        << QStringList{"critici", "@bio", "--da", "25/12/1981", "--a", "5/1/1982", "--csv"} << "en" << 0
+        << QStringLiteral("Date;Days;Kind;Physical;Emotional;Intellectual\r\n"
+                          "25/12/1981;0;triple;rises (1st half);rises (1st half);rises (1st half)\r\n"
+                          "05/01/1982;11;single;falls (2nd half);;\r\n")
+        << QString();
+    QTest::newRow("stato, CSV") << QStringList{"--lingua", "en", "stato", "@bio", "--csv"} << QString() << 0
+                                << QStringLiteral("Cycle;Value;Trend\r\nPhysical state:;1;falling\r\n"
+                                                  "Emotional state:;-10;falling\r\nIntellectual state:;9;falling\r\n"
+                                                  "Mean:;0;falling\r\n")
+                                << QString();
+    QTest::newRow("unknown command") << QStringList{"--lingua", "en", "stato2", "@bio"} << QString() << 2 << QString()
+                                     << QStringLiteral("ondara-cli: unknown command: \"stato2\" (ondara-cli --help "
+                                                       "lists the commands)\n");
+    QTest::newRow("bad date") << QStringList{"stato", "@bio", "--data", "31/02/2024"} << "en" << 2 << QString()
+                              << QStringLiteral("ondara-cli: invalid date for --data: \"31/02/2024\"\n");
+    QTest::newRow("bad language, English variable")
+        << QStringList{"--lingua", "fr", "stato", "@bio"} << "en" << 2 << QString()
+        << QStringLiteral("ondara-cli: invalid language for --lingua: \"fr\" (it or en)\n");
+    QTest::newRow("bad language") << QStringList{"stato", "@bio", "--lingua=fr"} << QString() << 2 << QString()
+                                  << QStringLiteral("ondara-cli: lingua non valida per --lingua: \"fr\" (it o en)\n");
+    QTest::newRow("after --, a positional") << QStringList{"stato", "--", "@bio", "--lingua"} << "en" << 2
+                                            << QString()
+                                            << QStringLiteral("ondara-cli: one argument too many for stato: "
+                                                              "\"--lingua\"\n");
+}
+
+void TestCli::english()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    for (QString &a : arguments)
+        a.replace(QStringLiteral("@bio"), m_bio);
+    const Result r = runCli(arguments, false, variable);
+    QTEST(r.code, "code");
+    QTEST(r.out, "out");
+    QTEST(r.err, "err");
+}
+
+void TestCli::englishHelp()
+{
+    const Result r = runCli({QStringLiteral("--help"), QStringLiteral("--lingua"), QStringLiteral("en")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Usage: ondara-cli COMMAND FILE [OPTIONS]\n")));
+    QVERIFY(r.out.contains(QStringLiteral("\n  --lingua LANGUAGE\n")));
+    QVERIFY(r.out.contains(QStringLiteral("\nExit status: 0 success, 1 unreadable file or no biorhythm, 2 wrong usage.\n")));
+    // The command and option names are the same in both languages.
+    for (const char *command :
+         {"stato", "previsioni", "settimana", "sistema", "compatibilita", "cerca", "importa", "critici"})
+        QVERIFY2(r.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command))), command);
+    QCOMPARE(runCli({}, false, QStringLiteral("en")).err, r.out);
+
+    const Result italian = runCli({QStringLiteral("--help")});
+    QVERIFY(italian.out.startsWith(QStringLiteral("Uso: ondara-cli COMANDO FILE [OPZIONI]\n")));
+    QVERIFY(italian.out.contains(QStringLiteral("\n  --lingua LINGUA\n")));
+    QCOMPARE(runCli({QStringLiteral("--help"), QStringLiteral("--lingua=it")}, false, QStringLiteral("en")).out,
+             italian.out);
+}
+
+// The JSON is an interface: its keys and words are the same in both
+// languages, byte for byte.
+void TestCli::languageLeavesJson_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("stato") << QStringList{"stato", "@bio", "--cicli-secondari", "--json"};
+    QTest::newRow("previsioni") << QStringList{"previsioni", "@bio", "--json"};
+    QTest::newRow("settimana") << QStringList{"settimana", "@bio", "--json"};
+    QTest::newRow("sistema") << QStringList{"sistema", "@osy", "--json"};
+    QTest::newRow("compatibilita") << QStringList{"compatibilita", "@osy", "Anna", "Marco", "--json"};
+    QTest::newRow("cerca") << QStringList{"cerca", "@osy", "--da", "1/1/2024", "--a", "31/1/2024", "--json"};
+    QTest::newRow("critici") << QStringList{"critici", "@bio", "--json"};
+}
+
+void TestCli::languageLeavesJson()
+{
+    QFETCH(QStringList, arguments);
+    for (QString &a : arguments)
+        a.replace(QStringLiteral("@bio"), m_bio).replace(QStringLiteral("@osy"), m_osy);
+    const Result italian = runCli(arguments);
+    QCOMPARE(italian.code, 0);
+    QVERIFY(!italian.json().isEmpty());
+    QCOMPARE(runCli(QStringList{QStringLiteral("--lingua"), QStringLiteral("en")} + arguments).out, italian.out);
+    QCOMPARE(runCli(arguments, false, QStringLiteral("en")).out, italian.out);
+}
+
+// Every text of the companion has its English translation, with the same
+// placeholders; and lupdate over the sources finds nothing new and nothing
+// gone (it would rewrite the file).
+void TestCli::translationComplete()
+{
+    const QString sources = QStringLiteral(ONDARA_TEST_DATA "/../../cli");
+    const QString tsPath = sources + QStringLiteral("/ondara-cli_en.ts");
+    QFile file(tsPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ts = file.readAll();
+    QXmlStreamReader xml(ts);
+    int messages = 0;
+    QString source;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (const QRegularExpressionMatch &m : placeholder.globalMatch(text))
+            found << m.captured();
+        found.sort();
+        return found;
+    };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            ++messages;
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString translation = xml.readElementText();
+            QVERIFY2(type.isEmpty(), qPrintable(type + QStringLiteral(": ") + source));
+            QVERIFY2(!translation.isEmpty(), qPrintable(source));
+            QCOMPARE(placeholders(translation), placeholders(source));
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(messages > 100);
+
+    QString lupdate = QStandardPaths::findExecutable(QStringLiteral("lupdate"), {QStringLiteral("/usr/lib/qt6/bin")});
+    if (lupdate.isEmpty())
+        QSKIP("lupdate is not installed (qt6-tools-dev-tools)");
+    const QString copy = m_env->writeFile(QStringLiteral("copy_en.ts"), ts);
+    QProcess p;
+    p.start(lupdate, {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"), sources,
+                      QStringLiteral("-ts"), copy});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString report = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(report.contains(QStringLiteral("(0 new and ")), qPrintable(report));
+    QVERIFY2(m_env->readFile(copy) == ts, "lupdate changes cli/ondara-cli_en.ts: run the update_translations target");
 }
 
 QTEST_MAIN(TestCli)
