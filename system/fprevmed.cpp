@@ -44,7 +44,8 @@ void FPrevMed::Aggiorna()
         QGuiApplication::restoreOverrideCursor();
     const std::array<std::optional<int32_t>, 3> rows{m_found.inversion, m_found.maximum, m_found.minimum};
     for (size_t k = 0; k < 3; ++k) {
-        if (rows[k])
+        // Not found, or past the last day a date can have (31/12/9999): "Mai".
+        if (rows[k] && int64_t(m_calcDate) + *rows[k] <= LastCalendarDay)
             m_panel.showRow(int(k), shortDate(m_calcDate + *rows[k]), QString::number(*rows[k]));
         else
             m_panel.showRow(int(k), tr("Mai"), tr("Mai"));

@@ -1408,6 +1408,22 @@ void TestCli::lastCalendarDay()
         QCOMPARE(r->code, 0);
         QVERIFY2(!r->out.contains(QStringLiteral("10000")), qPrintable(r->out));
     }
+
+    // The forecast windows say the same: "Mai" where the day is not reached.
+    setPerson(QStringLiteral("Anna"), QDate(1981, 12, 25), date);
+    bio().SystemCount = s.SystemCount;
+    bio().SystemEntries = s.SystemEntries;
+    FPrev prev;
+    FPrevMed prevMed;
+    for (int k = 0; k < 3; ++k) {
+        const bool personReached = int64_t(day) + *personDays[size_t(k)] <= LastCalendarDay;
+        const bool systemReached = systemDays[size_t(k)] && int64_t(day) + *systemDays[size_t(k)] <= LastCalendarDay;
+        const auto shown = [k](QWidget &w) {
+            return w.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(k + 4))->text();
+        };
+        QCOMPARE(shown(prev) == QStringLiteral("Mai"), !personReached);
+        QCOMPARE(shown(prevMed) == QStringLiteral("Mai"), !systemReached);
+    }
 }
 
 // Anna's last critical day is 31/12/9999 itself: listed with its date, and

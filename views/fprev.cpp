@@ -30,6 +30,11 @@ void FPrev::Aggiorna()
 {
     const ForecastDays found = searchForecast(m_startDayNumber + bio().GraphSpan);
     const std::array<int, 3> days{found.inversion, found.maximum, found.minimum};
-    for (int k = 0; k < 3; ++k)
-        m_panel.showRow(k, longDate(bio().CalcDate + days[k]), QString::number(days[k]));
+    // A day past the last day a date can have (31/12/9999) is never reached.
+    for (int k = 0; k < 3; ++k) {
+        if (int64_t(bio().CalcDate) + days[k] <= LastCalendarDay)
+            m_panel.showRow(k, longDate(bio().CalcDate + days[k]), QString::number(days[k]));
+        else
+            m_panel.showRow(k, tr("Mai"), tr("Mai"));
+    }
 }
