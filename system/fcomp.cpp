@@ -334,19 +334,8 @@ void FComp::drawChartByDays(int n)
         }
     }
 
-    // The grid over bands and curves.
-    const QColor grey(150, 150, 150);
-    const QColor black(0, 0, 0);
-    const double right = g.L + steps * g.S;
-    pic->Line(g.L, g.B, right, g.B, black);
-    for (int d = 0; d <= steps; ++d)
-        pic->Line(g.L + d * g.S, g.B + g.A, g.L + d * g.S, g.B - g.A, grey);
-    pic->DrawWidth = 2;
-    const double middle = g.L + (steps / 2) * g.S;
-    pic->Line(middle, g.B - g.A, middle, g.B + g.A, black);
-    pic->Line(g.L, g.B + g.A, right, g.B + g.A, black);
-    pic->Line(g.L, g.B - g.A, right, g.B - g.A, black);
-    pic->DrawWidth = 1;
+    // The grid over bands and curves: a line at every day step.
+    drawGrid(pic, steps, 1);
 }
 
 void FComp::drawChartByColumns(int n)
@@ -444,9 +433,18 @@ void FComp::drawChartByColumns(int n)
     // middle; the outer lines stay the plot's edges.
     CurveGeometry spacing;
     spacing.S = g.S;
-    const int lineStep = curveGridSteps(spacing, 0).lines;
+    drawGrid(pic, steps, curveGridSteps(spacing, 0).lines);
+}
+
+void FComp::drawGrid(PictureBox *pic, int steps, int lineStep) const
+{
+    // The outer lines are the plot's edges; the others stand every lineStep
+    // day steps counted from the middle. The middle and the band edges are
+    // drawn twice as wide.
+    const Geometry &g = m_geometry;
     const QColor grey(150, 150, 150);
     const QColor black(0, 0, 0);
+    const double right = g.L + steps * g.S;
     pic->Line(g.L, g.B, right, g.B, black);
     for (int d = 0; d <= steps; ++d) {
         if (d == 0 || d == steps || (d - steps / 2) % lineStep == 0)

@@ -79,6 +79,8 @@ private:
     std::pair<double, double> bandPhases(int n, int period) const;
     void drawChartByDays(int n);
     void drawChartByColumns(int n);
+    // The grid over a picture of `steps` day steps, a line every lineStep.
+    void drawGrid(PictureBox *pic, int steps, int lineStep) const;
     void clearPictures();
 
     std::array<int32_t, 2> PersonDays{};
