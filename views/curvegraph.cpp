@@ -357,23 +357,12 @@ void ColumnCanvas::paintOn(PictureBox *picture) const
     if (m_columns <= 0)
         return;
     // A quarter turn clockwise: column c (scanline columns - 1 - c) becomes
-    // x = c. Sixteen columns at a time, so that each row of the turned image
-    // gets a whole cache line from sixteen scanlines read in order.
+    // x = c.
     QImage turned = m_shared ? imageOn(canvasMemory.picture, m_columns, m_height)
                              : QImage(m_columns, m_height, QImage::Format_RGB32);
-    constexpr int Group = 16;
-    const qsizetype toStride = turned.bytesPerLine() / qsizetype(sizeof(QRgb));
-    auto *to = reinterpret_cast<QRgb *>(turned.bits());
-    for (int c0 = 0; c0 < m_columns; c0 += Group) {
-        const int n = std::min(Group, m_columns - c0);
-        const QRgb *from[Group];
-        for (int k = 0; k < n; ++k)
-            from[k] = reinterpret_cast<const QRgb *>(m_buffer.constScanLine(m_columns - 1 - (c0 + k)));
-        QRgb *row = to + c0;
-        for (int y = 0; y < m_height; ++y, row += toStride)
-            for (int k = 0; k < n; ++k)
-                row[k] = from[k][y];
-    }
+    TurnColumns(turned, [this](int c) {
+        return reinterpret_cast<const QRgb *>(m_buffer.constScanLine(m_columns - 1 - c));
+    });
     picture->PaintPicture(turned, m_x0, 0);
 }
 

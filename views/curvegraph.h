@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -135,6 +137,30 @@ private:
     bool m_shared; // on the thread's kept memory
     QImage m_buffer;
 };
+
+// Fills a 32-bit image of as many columns as it is wide from column-major
+// pixels: columnAt(c) gives column c's pixels, one per row of the image.
+// Sixteen columns at a time, so that each row of the image gets a whole cache
+// line from sixteen columns read in order.
+template<typename ColumnAt>
+void TurnColumns(QImage &image, ColumnAt columnAt)
+{
+    constexpr int Group = 16;
+    const int columns = image.width();
+    const int rows = image.height();
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto *to = reinterpret_cast<QRgb *>(image.bits());
+    for (int c0 = 0; c0 < columns; c0 += Group) {
+        const int n = std::min(Group, columns - c0);
+        const QRgb *from[Group];
+        for (int k = 0; k < n; ++k)
+            from[k] = columnAt(c0 + k);
+        QRgb *row = to + c0;
+        for (int y = 0; y < rows; ++y, row += stride)
+            for (int k = 0; k < n; ++k)
+                row[k] = from[k][y];
+    }
+}
 
 // The rows a polyline crosses in one pixel column.
 struct ColumnRange

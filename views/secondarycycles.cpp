@@ -235,22 +235,9 @@ void SecondaryCurveLayer::drawColumns(const SecondaryCycles::Choice &choice, con
             coveredCount = n;
         }
     }
-    // A quarter turn: column q becomes x = q. Sixteen columns at a time, so
-    // that each row of the image gets a whole cache line.
+    // A quarter turn: column q becomes x = q.
     m_columnImage = QImage(int(columns), rows, QImage::Format_ARGB32_Premultiplied);
-    constexpr size_t Group = 16;
-    const qsizetype stride = m_columnImage.bytesPerLine() / qsizetype(sizeof(QRgb));
-    auto *to = reinterpret_cast<QRgb *>(m_columnImage.bits());
-    for (size_t c0 = 0; c0 < columns; c0 += Group) {
-        const size_t n = std::min(Group, columns - c0);
-        const QRgb *from[Group];
-        for (size_t k = 0; k < n; ++k)
-            from[k] = m_columnBuffer.data() + (c0 + k) * size_t(rows);
-        QRgb *row = to + c0;
-        for (int y = 0; y < rows; ++y, row += stride)
-            for (size_t k = 0; k < n; ++k)
-                row[k] = from[k][y];
-    }
+    TurnColumns(m_columnImage, [&](int c) { return m_columnBuffer.data() + size_t(c) * size_t(rows); });
     m_columnOrigin = QPoint(first, top);
 }
 
