@@ -6,6 +6,7 @@
 // stand-still of the event loop. A summary of the figures is printed after
 // the benchmark table.
 
+#include "bench/benchframe.h"
 #include "bench/summaryreporter.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
@@ -196,17 +197,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    BenchFrame::prepareEnvironment(home);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-
-    Os::setProgramFolder(home.path());
-    Os::setApplicationName(QStringLiteral("ondara-bench"));
-    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
-    Os::setScreenSizeTwips(FullHdTwips);
+    BenchFrame::prepareProgram(home, FullHdTwips / 15);
     MDIForm1 main;
     main.show();
     main.Form_Load({});

@@ -15,6 +15,7 @@
 // Each runs five times; a summary with the medians, the ratios and the peak
 // memory of a fresh program that opens each file follows the table.
 
+#include "bench/benchframe.h"
 #include "bench/summaryreporter.h"
 #include "core/biofiles.h"
 #include "core/biostate.h"
@@ -268,17 +269,11 @@ int main(int argc, char **argv)
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    BenchFrame::prepareEnvironment(home);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-
-    Os::setProgramFolder(home.path());
-    Os::setApplicationName(QStringLiteral("ondara-bench"));
-    Os::writeSetting(QStringLiteral("Options"), QStringLiteral("FastStart"), QStringLiteral("FALSE"));
-    Os::setScreenSizeTwips(QSize(FullHd.width() * 15, FullHd.height() * 15));
+    BenchFrame::prepareProgram(home, FullHd);
     MDIForm1 main;
     main.resize(FullHd + QSize(40, 120));
     main.show();
