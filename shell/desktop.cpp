@@ -77,14 +77,10 @@ void MDIForm1::openHandedFiles()
     // exported keeps its menu locked, the frame is off while it writes a
     // picture. A question being answered (or any modal dialog) keeps its
     // place too. The file opens once that is over, with questions of its own.
-    const auto available = [this](const char *menuName, const char *item) {
-        return menu(QString::fromLatin1(menuName))->menuAction()->isEnabled()
-               && menuItem(QString::fromLatin1(item))->isEnabled();
-    };
     const bool ready = !bioFile && !systemFile ? true
-                       : systemFile            ? available("mnuFile", "mnuApriSistema")
-                       : bio().SystemOpen      ? available("mnuFile", "mnuChiudiSistema")
-                                               : available("mnuBioritmi", "mnuApriBioritmo");
+                       : systemFile            ? menuCommandAvailable(QStringLiteral("mnuApriSistema"))
+                       : bio().SystemOpen      ? menuCommandAvailable(QStringLiteral("mnuChiudiSistema"))
+                                               : menuCommandAvailable(QStringLiteral("mnuApriBioritmo"));
     m_handedWaiting = QApplication::activeModalWidget() || !isEnabled() || !ready;
     if (m_handedWaiting) {
         QTimer::singleShot(ModalRetryMs, this, &MDIForm1::openHandedFiles);
@@ -97,11 +93,10 @@ void MDIForm1::openHandedFiles()
             // "&Apri bioritmo" with its closing question; an open system is
             // closed first, with its questions, as "&Calcola nuovo" does.
             const bool systemClosed = !bio().SystemOpen || (mnuChiudiSistema_Click(), !bio().SystemOpen);
-            if (systemClosed && closeBiorhythmFirst())
-                OpenBioFile(path);
+            if (systemClosed)
+                openBiorhythmFrom(path);
         } else if (systemFile) {
-            if (closeForNewSystem())
-                OpenSystemFile(path);
+            openSystemFrom(path);
         }
     }
     logHandedOver(path);
