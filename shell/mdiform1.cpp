@@ -189,13 +189,6 @@ void MDIForm1::buildMenus()
         {"mnusep8", "-", On, nullptr},
         {"mnuEsci", "&Esci dal Ondara", On, &MDIForm1::mnuEsci_Click},
     });
-    // The members change without the frame hearing of it: the rule that
-    // follows their number is looked at again whenever the menu opens.
-    connect(menu(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, [this] {
-        for (const auto &[action, rule] : m_ruledActions)
-            if (rule == Rule::SystemWithMembers)
-                action->setEnabled(ruleHolds(rule));
-    });
     // While a system is open the whole menu is off.
     addMenu("mnuBioritmi", "File &bioritmi", Rule::NoSystem, {
         {"mnuCalcola", "&Calcola nuovo", ruleOf(Shared::Input), &MDIForm1::mnuCalcola_Click},
