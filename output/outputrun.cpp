@@ -1,5 +1,7 @@
 #include "output/outputrun.h"
 
+#include "core/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,15 +127,8 @@ bool present(const QString &path)
 // not read.
 SummaryPage::Shown shownPage(const OutputRun &run)
 {
-    const QString path = run.pagePath();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > SummaryPage::MaxPageBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(SummaryPage::MaxPageBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > SummaryPage::MaxPageBytes)
+    QByteArray bytes;
+    if (ReadRegularFile(run.pagePath(), SummaryPage::MaxPageBytes, bytes) != FileReadResult::Ok)
         return {};
     return SummaryPage::shownBy(bytes, summaryPage(run, 0));
 }

@@ -1,5 +1,7 @@
 #include "platform/browser.h"
 
+#include "core/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -61,11 +64,9 @@ protected:
         // loading a page must not hold the program for long (a pipe would
         // hold it for ever).
         constexpr qint64 ResourceLimit = qint64(64) << 20;
-        const QFileInfo info(url.toLocalFile());
-        QFile file(info.filePath());
-        if (!info.isFile() || info.size() > ResourceLimit || !file.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        if (ReadRegularFile(url.toLocalFile(), ResourceLimit, bytes) != FileReadResult::Ok)
             return QVariant();
-        const QByteArray bytes = file.read(ResourceLimit);
         if (type == QTextDocument::ImageResource) {
             QImage image;
             if (image.loadFromData(bytes))
@@ -114,17 +115,12 @@ void Browser::Navigate(const QUrl &url)
     const quint64 load = ++m_loads;
     bool ok = false;
     if (url.isLocalFile()) {
-        QFile file(url.toLocalFile());
         // Kind and size are checked before anything is read: a huge file
         // would hold the event loop for as long as it takes to read and lay
         // out, a pipe for ever.
-        const QFileInfo info(file.fileName());
-        const bool fits = info.isFile() && (m_pageLimit <= 0 || info.size() <= m_pageLimit);
+        const qint64 limit = m_pageLimit > 0 ? m_pageLimit : std::numeric_limits<qint64>::max() / 2;
         QByteArray bytes;
-        if (fits && file.open(QIODevice::ReadOnly)) {
-            bytes = m_pageLimit > 0 ? file.read(m_pageLimit + 1) : file.readAll();
-            ok = file.error() == QFileDevice::NoError && (m_pageLimit <= 0 || bytes.size() <= m_pageLimit);
-        }
+        ok = ReadRegularFile(url.toLocalFile(), limit, bytes) == FileReadResult::Ok;
         if (ok) {
             auto *view = static_cast<PageView *>(m_view);
             view->page = url;
