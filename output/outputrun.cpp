@@ -3,7 +3,6 @@
 #include "core/safefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString OutputRun::prefixPath() const
